@@ -1,0 +1,71 @@
+#pragma once
+// What a protocol layer (CLAP, VST3) needs from a plug-in: its identity, a way
+// to create instances, and the instance's lifecycle. The protocol layers know
+// nothing else about the plug-in they carry.
+
+#include <cstdint>
+#include <memory>
+
+namespace tarn::fw {
+
+class ParamSet;
+class GestureSink;
+
+// The plug-in seen through the protocols. Threading follows the host's rules:
+// activate/deactivate on the main thread while not processing; reset and
+// process on the audio thread while active, never at once (the protocol layer
+// checks this in debug builds instead of taking a lock on the audio thread).
+class PluginInstance {
+public:
+    virtual ~PluginInstance() = default;
+
+    // The host parameters, in the order hosts enumerate them. [thread-safe]
+    virtual ParamSet& params() = 0;
+
+    // Builds the signal state for this rate and channel count. [main-thread & !active]
+    virtual void activate(double sample_rate, uint32_t channels) = 0;
+    // [main-thread & active]
+    virtual void deactivate() = 0;
+    // Clears the signal state, keeps the settings. [audio-thread & active]
+    virtual void reset() = 0;
+    // In-place processing of n_ch channels of frames samples. Never allocates,
+    // locks or fails. [audio-thread & active & processing]
+    virtual void process(float* const* ch, uint32_t n_ch, uint32_t frames) = 0;
+
+    // After a saved state was applied: smoothers jump to the new values if
+    // active, the editor is told. [main-thread]
+    virtual void state_loaded() = 0;
+
+    // Where the editor sends its parameter gestures; the protocol layer hands
+    // its sink over once after creation (null before destruction). [main-thread]
+    virtual void set_gesture_sink(GestureSink* sink) { (void)sink; }
+};
+
+// Identity strings are zero-terminated because both protocols pass them so;
+// none contains a zero byte.
+struct PluginIdentity {
+    const char* clap_id = "";           // reverse-domain id stored in CLAP projects
+    const char* name = "";
+    const char* vendor = "";
+    const char* version = "";           // also written into saved states
+    const char* description = "";
+    const char* url = "";               // home page (CLAP url, VST3 factory url)
+    const char* manual_url = "";
+    const char* support_url = "";
+    const char* email = "";             // VST3 factory e-mail
+    const char* const* clap_features = nullptr;  // null-terminated list, in order
+    uint8_t vst3_class_id[16] = {};     // stored in VST3 projects
+    const char* vst3_category = "";     // e.g. "Audio Module Class"
+    const char* vst3_subcategories = "";  // e.g. "Fx|Dynamics"
+};
+
+struct PluginDescription {
+    const PluginIdentity& identity;
+    std::unique_ptr<PluginInstance> (*create)();  // a fresh instance, all defaults
+};
+
+// Defined once by the module that builds the plug-in binary; the protocol
+// layers' entry points read it.
+const PluginDescription& plugin_description();
+
+}  // namespace tarn::fw
