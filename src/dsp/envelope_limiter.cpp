@@ -1,0 +1,156 @@
+#include "dsp/envelope_limiter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dsp/time_constant.h"
+
+namespace tarn::dsp {
+
+namespace {
+
+// A detector level that stays within this fraction of the held or followed
+// value counts as the same level: steady signals with a little ripple do not
+// start a release.
+constexpr double dead_band = 0.9999;
+
+// A gain this close to unity on its way back becomes exactly 1, so the engine
+// stops multiplying and idle samples pass bit for bit.
+constexpr double unity_snap = 1e-6;
+
+// round(hold * fs), halves away from zero, clamped to the counter's range.
+std::uint32_t hold_length(double hold, double fs) {
+    const double n = std::round(hold * fs);
+    if (!(n > 0.0)) {
+        return 0;
+    }
+    if (n >= 4294967295.0) {
+        return 4294967295u;
+    }
+    return static_cast<std::uint32_t>(n);
+}
+
+// Instant attack; no decay inside the dead band; below it an exponential
+// decay that never goes under the current magnitude (a NaN magnitude is
+// ignored, a NaN product gives way to the magnitude).
+double follow(double v, double m, double a) {
+    if (m >= v) {
+        return m;
+    }
+    if (m >= dead_band * v) {
+        return v;
+    }
+    const double decayed = v * a;
+    if (std::isnan(decayed)) {
+        return m;
+    }
+    return m > decayed ? m : decayed;
+}
+
+}  // namespace
+
+EnvelopeLimiter::EnvelopeLimiter(std::size_t channels, const EnvelopeSettings& settings, double fs)
+    : bands_(channels, BandState(fs)), settings_(settings), fs_(fs) {
+    derive();
+}
+
+void EnvelopeLimiter::update(const EnvelopeSettings& settings) {
+    if (settings.per_band != settings_.per_band) {
+        reset();
+    }
+    settings_ = settings;
+    derive();
+}
+
+void EnvelopeLimiter::reset() {
+    held_ = 0.0;
+    hold_counter_ = 0;
+    // Assignment of a trivially copyable record: rebuilt in place.
+    const BandState fresh(fs_);
+    std::fill(bands_.begin(), bands_.end(), fresh);
+    gain_ = 1.0;
+}
+
+void EnvelopeLimiter::derive() {
+    attack_coef_ = time_coefficient(settings_.attack, fs_);
+    release_coef_ = time_coefficient(settings_.release, fs_);
+    for (std::size_t b = 0; b < band_coef_.size(); ++b) {
+        band_coef_[b] = time_coefficient(settings_.periods / band_reference[b], fs_);
+    }
+    hold_samples_ = hold_length(settings_.hold, fs_);
+}
+
+double EnvelopeLimiter::peak_hold_level(std::span<const double> frame) {
+    double e = 0.0;
+    const std::size_t n = std::min<std::size_t>(frame.size(), 2);
+    for (std::size_t c = 0; c < n; ++c) {
+        const double a = std::fabs(frame[c]);
+        if (a > e) {  // false for NaN: skipped
+            e = a;
+        }
+    }
+    if (e >= held_) {
+        held_ = e;
+        hold_counter_ = hold_samples_;
+        return e;
+    }
+    if (e >= dead_band * held_) {
+        hold_counter_ = hold_samples_;
+        return held_;
+    }
+    if (hold_counter_ > 0) {
+        --hold_counter_;
+        return held_;
+    }
+    // The hold ran out: drop straight to the current peak; the gain's
+    // release smooths the step.
+    held_ = e;
+    return e;
+}
+
+EnvelopeStep EnvelopeLimiter::per_band_level(std::span<const double> frame) {
+    EnvelopeStep step;
+    double best = 0.0;
+    const std::size_t n = std::min(frame.size(), bands_.size());
+    for (std::size_t c = 0; c < n; ++c) {
+        BandState& st = bands_[c];
+        const BandSplit split = st.split(frame[c]);
+        const std::array<double, 3> band{split.low, split.mid, split.high};
+        for (std::size_t b = 0; b < 3; ++b) {
+            st.followers[b] = follow(st.followers[b], st.hilbert[b].magnitude(band[b]), band_coef_[b]);
+        }
+        const double sum = (st.followers[1] + st.followers[0]) + st.followers[2];
+        if (sum > best) {  // strict: the first channel wins a tie
+            best = sum;
+            step.band_low = st.followers[0];
+            step.band_mid = st.followers[1];
+            step.band_high = st.followers[2];
+        }
+    }
+    step.level = best;
+    return step;
+}
+
+EnvelopeStep EnvelopeLimiter::process(std::span<const double> frame, double threshold) {
+    EnvelopeStep step;
+    double rising = 0.0;
+    if (settings_.per_band) {
+        step = per_band_level(frame);
+        // The band followers already release per band; the gain follows
+        // them with the attack time both ways.
+        rising = attack_coef_;
+    } else {
+        step.level = peak_hold_level(frame);
+        rising = release_coef_;
+    }
+    const double target = threshold >= step.level ? 1.0 : threshold / step.level;
+    const double a = target < gain_ ? attack_coef_ : rising;
+    gain_ = (1.0 - a) * target + a * gain_;
+    if (1.0 - gain_ < unity_snap && target == 1.0) {
+        gain_ = 1.0;
+    }
+    step.gain = gain_;
+    return step;
+}
+
+}  // namespace tarn::dsp
