@@ -1,0 +1,53 @@
+#pragma once
+
+#include "framework/params/param.h"
+
+#include <span>
+#include <vector>
+
+namespace tarn::fw {
+
+// One of a fixed, ordered list of variants. The index is the variant's identity (it is
+// what saved state and automation store): lists may only grow at the end.
+class ChoiceParam final : public Param {
+public:
+    ChoiceParam(std::string id, std::string name, std::vector<std::string> variants,
+                int32_t default_index = 0);
+
+    // Effective index (with host modulation). A directly set index may lie outside
+    // 0..n-1; as<E>() reads that as variant 0.
+    int32_t index() const;
+    int32_t unmodulated() const { return index_.load(std::memory_order_relaxed); }
+    int32_t default_index() const { return default_index_; }
+    // Direct set (state loading): stored unchanged, normalized value clamped.
+    void set_plain(int32_t index);
+    std::span<const std::string> variants() const { return variants_; }
+
+    // Effective index as an enum whose values are the indices; out of range reads as 0.
+    template <class E> E as() const {
+        const int32_t i = index();
+        return (i >= 0 && i < static_cast<int32_t>(variants_.size())) ? static_cast<E>(i)
+                                                                       : static_cast<E>(0);
+    }
+
+    int32_t step_count() const override;
+    float default_normalized() const override;
+    void set_normalized(float normalized) override;
+    // The variant's display name; a choice has no unit.
+    std::string text(float normalized, bool with_unit) const override;
+    // Exact, case-sensitive match of a display name (blanks around it trimmed).
+    std::optional<float> parse(std::string_view text) const override;
+    float plain_of(float normalized) const override;
+    float normalized_of(float plain) const override;
+    float default_plain() const override { return static_cast<float>(default_index_); }
+
+private:
+    int32_t index_of(float normalized) const;
+    float normalized_of_index(int32_t index) const;
+
+    std::vector<std::string> variants_;
+    int32_t default_index_;
+    std::atomic<int32_t> index_;  // unmodulated index
+};
+
+} // namespace tarn::fw

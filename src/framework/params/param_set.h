@@ -1,0 +1,48 @@
+#pragma once
+
+#include "framework/params/param.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tarn::fw {
+
+// An ordered set of parameters: the order hosts enumerate them in. The set refers to
+// parameters owned elsewhere (usually members of a derived class), so it is neither
+// copied nor moved.
+class ParamSet {
+public:
+    // One enumerated parameter: id, the parameter, and its group path ("" = root).
+    struct Entry {
+        std::string_view id;
+        Param& param;
+        std::string_view group;
+    };
+
+    ParamSet() = default;
+    ParamSet(const ParamSet&) = delete;
+    ParamSet& operator=(const ParamSet&) = delete;
+    virtual ~ParamSet() = default;
+
+    std::span<Param* const> all() const { return params_; }
+    std::size_t count() const { return params_.size(); }
+    std::vector<Entry> entries() const;
+    Param* find_by_hash(uint32_t hash_id) const;
+    Param* find_by_id(std::string_view id) const;
+
+    // Every smoother jumps to its parameter's value; with a sample rate the ramp
+    // lengths are set for it too (activation), without it they stay (state load).
+    void reset_smoothers(float sample_rate);
+    void reset_smoothers();
+
+protected:
+    // Appends a parameter; it must outlive the set.
+    void add(Param& param, std::string group = {});
+
+private:
+    std::vector<Param*> params_;
+    std::vector<std::string> groups_;
+};
+
+} // namespace tarn::fw
