@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace tarn::fw {
 
@@ -41,6 +42,13 @@ public:
     virtual void set_gesture_sink(GestureSink* sink) { (void)sink; }
 };
 
+// One way the plug-in can be wired: one main input and one main output
+// port with the same channel count, processed in place.
+struct AudioLayout {
+    const char* name = "";   // shown by hosts ("Stereo")
+    uint32_t channels = 0;   // per port
+};
+
 // Identity strings are zero-terminated because both protocols pass them so;
 // none contains a zero byte.
 struct PluginIdentity {
@@ -54,6 +62,9 @@ struct PluginIdentity {
     const char* support_url = "";
     const char* email = "";             // VST3 factory e-mail
     const char* const* clap_features = nullptr;  // null-terminated list, in order
+    std::span<const AudioLayout> layouts{};  // in the order offered; the first is the default
+    const char* input_port_name = "Input";   // the main input port
+    const char* output_port_name = "Output"; // the main output port
     uint8_t vst3_class_id[16] = {};     // stored in VST3 projects
     const char* vst3_category = "";     // e.g. "Audio Module Class"
     const char* vst3_subcategories = "";  // e.g. "Fx|Dynamics"
