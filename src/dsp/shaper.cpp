@@ -1,0 +1,31 @@
+#include "dsp/shaper.h"
+
+namespace tarn::dsp {
+
+namespace {
+// A room of 0 or less (or NaN) is held at 1e-9 so that the inverse rooms stay finite.
+double held_room(double room) {
+    return room > 1e-9 ? room : 1e-9;
+}
+} // namespace
+
+Shaper Shaper::symmetric(double threshold, double room, SaturatorLaw law) {
+    Shaper s;
+    s.threshold_ = threshold;
+    s.room_pos_ = held_room(room);
+    s.inv_room_pos_ = 1.0 / s.room_pos_;
+    s.room_neg_ = s.room_pos_;
+    s.inv_room_neg_ = s.inv_room_pos_;
+    s.law_ = law;
+    return s;
+}
+
+Shaper Shaper::asymmetric(double threshold, double room, double asymmetry, SaturatorLaw law) {
+    Shaper s = symmetric(threshold, room, law);
+    const double alpha = asymmetry > 0.0 ? (asymmetry < 1.0 ? asymmetry : 1.0) : 0.0;
+    s.room_neg_ = held_room((1.0 - 0.7 * alpha) * s.room_pos_);
+    s.inv_room_neg_ = 1.0 / s.room_neg_;
+    return s;
+}
+
+} // namespace tarn::dsp
