@@ -49,6 +49,9 @@ public:
     // The ramp that follows value(); every change of the value sets its target.
     LinearSmoother& smoother() { return smoother_; }
     const LinearSmoother& smoother() const { return smoother_; }
+    // The smoother jumps to value(); with a sample rate its ramp length is set as well.
+    void reset_smoother(float sample_rate);
+    void reset_smoother();
 
     int32_t step_count() const override { return 0; }
     float default_normalized() const override;
