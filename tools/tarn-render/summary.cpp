@@ -1,0 +1,58 @@
+#include "summary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tarn::render {
+namespace {
+
+double to_db(double linear) { return 20.0 * std::log10(std::max(linear, 1e-12)); }
+
+double peak(const Audio& a, size_t begin, size_t end) {
+    double p = 0.0;
+    for (size_t i = begin * a.channels; i < end * a.channels; ++i)
+        p = std::max(p, static_cast<double>(std::fabs(a.samples[i])));
+    return p;
+}
+
+}  // namespace
+
+Summary summarize(const Audio& input, const Audio& output, std::optional<double> ceiling_db) {
+    Summary s;
+    const size_t frames = std::min(input.frames(), output.frames());
+    s.input_peak_db = to_db(peak(input, 0, input.frames()));
+    s.output_peak_db = to_db(peak(output, 0, output.frames()));
+    const size_t window = std::max<size_t>(1, static_cast<size_t>(input.sample_rate * 0.010));
+    for (size_t at = 0; at < frames; at += window) {
+        const size_t end = std::min(frames, at + window);
+        const double in = peak(input, at, end);
+        // Silent windows say nothing about reduction.
+        if (in < 1e-6) continue;
+        s.max_reduction_db = std::max(s.max_reduction_db, to_db(in) - to_db(peak(output, at, end)));
+    }
+    s.ceiling_db = ceiling_db;
+    if (ceiling_db) {
+        const double ceiling = std::pow(10.0, *ceiling_db / 20.0);
+        s.over_ceiling = static_cast<size_t>(std::count_if(
+            output.samples.begin(), output.samples.end(),
+            [&](float x) { return std::fabs(x) > ceiling; }));
+    }
+    return s;
+}
+
+std::string format_summary(const Summary& s) {
+    char text[512];
+    int n = std::snprintf(text, sizeof text,
+                          "input peak     %8.2f dBFS\n"
+                          "output peak    %8.2f dBFS\n"
+                          "max reduction  %8.2f dB\n",
+                          s.input_peak_db, s.output_peak_db, s.max_reduction_db);
+    if (s.ceiling_db && n > 0)
+        std::snprintf(text + n, sizeof text - static_cast<size_t>(n),
+                      "over ceiling   %8zu samples (ceiling %.2f dBFS)\n", s.over_ceiling,
+                      *s.ceiling_db);
+    return text;
+}
+
+}  // namespace tarn::render
