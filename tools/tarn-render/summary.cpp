@@ -33,7 +33,8 @@ Summary summarize(const Audio& input, const Audio& output, std::optional<double>
     }
     s.ceiling_db = ceiling_db;
     if (ceiling_db) {
-        const double ceiling = std::pow(10.0, *ceiling_db / 20.0);
+        // One 32-bit rounding step of slack: the output file holds floats.
+        const double ceiling = std::pow(10.0, *ceiling_db / 20.0) * (1.0 + 0x1p-23);
         s.over_ceiling = static_cast<size_t>(std::count_if(
             output.samples.begin(), output.samples.end(),
             [&](float x) { return std::fabs(x) > ceiling; }));
