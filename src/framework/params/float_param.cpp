@@ -79,6 +79,12 @@ std::string FloatParam::text(float normalized, bool with_unit) const {
     return s;
 }
 
+std::string FloatParam::value_text(bool with_unit) const {
+    std::string s = format(unmodulated());
+    if (with_unit) s += unit();
+    return s;
+}
+
 std::optional<float> FloatParam::parse(std::string_view text) const {
     std::optional<float> plain;
     if (info_.parse) {

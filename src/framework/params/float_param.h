@@ -58,6 +58,8 @@ public:
     void set_normalized(float normalized) override;
     void set_modulation(float offset) override;
     std::string text(float normalized, bool with_unit) const override;
+    // The stored plain value itself (a directly set value need not lie on a step).
+    std::string value_text(bool with_unit) const override;
     std::optional<float> parse(std::string_view text) const override;
     float plain_of(float normalized) const override;
     float normalized_of(float plain) const override;

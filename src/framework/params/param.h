@@ -60,7 +60,7 @@ public:
     // Text of the plain value that `normalized` maps to, optionally with the unit.
     virtual std::string text(float normalized, bool with_unit) const = 0;
     // Text of the current unmodulated value.
-    std::string value_text(bool with_unit) const { return text(normalized(), with_unit); }
+    virtual std::string value_text(bool with_unit) const { return text(normalized(), with_unit); }
     // Normalized value for a typed text; nullopt when the text is rejected.
     virtual std::optional<float> parse(std::string_view text) const = 0;
 

@@ -18,7 +18,7 @@ bool apply_value(Param& param, const TaggedValue& value) {
         FloatParam& p = *param.as_float();
         p.set_plain(value.f32);
         // A loaded value takes effect at once, with no glide from the old one.
-        if (p.has_smoother()) p.smoother().reset();
+        if (p.has_smoother()) p.reset_smoother();
         return true;
     }
     case ParamKind::toggle:
