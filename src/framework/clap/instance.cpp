@@ -1,0 +1,201 @@
+#include "framework/clap/instance.h"
+
+#include <cmath>
+
+#include "framework/clap/extensions.h"
+#include "framework/clap/input_events.h"
+#include "framework/clap/param_values.h"
+#include "framework/params/param_set.h"
+
+namespace tarn::fw::clap {
+namespace {
+
+// The plug-in object's callbacks: each finds its instance and forwards.
+
+bool cb_init(const Plugin* p) {
+    ClapInstance* self = ClapInstance::from(p);
+    return self != nullptr && self->init();
+}
+
+void cb_destroy(const Plugin* p) {
+    ClapInstance* self = ClapInstance::from(p);
+    if (self == nullptr) return;
+    if (self->is_active()) {
+        self->check().on_main_thread("destroy while active");
+        self->deactivate();
+    }
+    delete self;
+}
+
+bool cb_activate(const Plugin* p, double sample_rate, uint32_t min_frames, uint32_t max_frames) {
+    ClapInstance* self = ClapInstance::from(p);
+    return self != nullptr && self->activate(sample_rate, min_frames, max_frames);
+}
+
+void cb_deactivate(const Plugin* p) {
+    if (ClapInstance* self = ClapInstance::from(p)) self->deactivate();
+}
+
+bool cb_start_processing(const Plugin* p) {
+    ClapInstance* self = ClapInstance::from(p);
+    return self != nullptr && self->start_processing();
+}
+
+void cb_stop_processing(const Plugin* p) {
+    if (ClapInstance* self = ClapInstance::from(p)) self->stop_processing();
+}
+
+void cb_reset(const Plugin* p) {
+    if (ClapInstance* self = ClapInstance::from(p)) self->reset();
+}
+
+int32_t cb_process(const Plugin* p, const Process* process) {
+    ClapInstance* self = ClapInstance::from(p);
+    if (self == nullptr || process == nullptr) return process_error;
+    return self->process(*process);
+}
+
+const void* cb_get_extension(const Plugin* p, const char* id) {
+    return ClapInstance::from(p) != nullptr ? find_extension(id) : nullptr;
+}
+
+void cb_on_main_thread(const Plugin* p) {
+    if (ClapInstance* self = ClapInstance::from(p)) self->on_main_thread();
+}
+
+}  // namespace
+
+ClapInstance::ClapInstance(const Host* host, const PluginDescriptor& desc,
+                           const PluginDescription& description)
+    : host_(host), description_(description), instance_(description.create()) {
+    plugin_.desc = &desc;
+    plugin_.plugin_data = this;
+    plugin_.init = &cb_init;
+    plugin_.destroy = &cb_destroy;
+    plugin_.activate = &cb_activate;
+    plugin_.deactivate = &cb_deactivate;
+    plugin_.start_processing = &cb_start_processing;
+    plugin_.stop_processing = &cb_stop_processing;
+    plugin_.reset = &cb_reset;
+    plugin_.process = &cb_process;
+    plugin_.get_extension = &cb_get_extension;
+    plugin_.on_main_thread = &cb_on_main_thread;
+    instance_->set_gesture_sink(this);
+}
+
+ClapInstance::~ClapInstance() {
+    instance_->set_gesture_sink(nullptr);
+    check_.report_pending();
+}
+
+ClapInstance* ClapInstance::from(const Plugin* plugin) {
+    if (plugin == nullptr || plugin->plugin_data == nullptr) return nullptr;
+    return static_cast<ClapInstance*>(plugin->plugin_data);
+}
+
+bool ClapInstance::init() {
+    // Host extensions may be asked for from init on, not before.
+    if (host_->get_extension != nullptr) {
+        const auto* hp = static_cast<const HostParams*>(host_->get_extension(host_, ext_params));
+        if (hp != nullptr && hp->rescan != nullptr && hp->request_flush != nullptr) host_params_ = hp;
+    }
+    return true;
+}
+
+bool ClapInstance::activate(double sample_rate, uint32_t min_frames, uint32_t max_frames) {
+    (void)min_frames;
+    (void)max_frames;
+    check_.report_pending();
+    if (is_active()) {
+        check_.on_main_thread("activate while already active");
+        return false;
+    }
+    if (!(std::isfinite(sample_rate) && sample_rate > 0.0)) return false;
+    instance_->activate(sample_rate, current_layout().channels);
+    active_.store(true, std::memory_order_release);
+    return true;
+}
+
+void ClapInstance::deactivate() {
+    check_.report_pending();
+    if (!is_active()) {
+        check_.on_main_thread("deactivate while inactive");
+        return;
+    }
+    if (is_processing()) {
+        check_.on_main_thread("deactivate while processing");
+        processing_.store(false, std::memory_order_release);
+    }
+    instance_->deactivate();
+    active_.store(false, std::memory_order_release);
+}
+
+bool ClapInstance::start_processing() {
+    if (!is_active()) {
+        check_.on_audio_thread("start_processing while inactive");
+        return false;
+    }
+    if (is_processing()) check_.on_audio_thread("start_processing while processing");
+    // A new run of blocks starts from clean signal state.
+    instance_->reset();
+    processing_.store(true, std::memory_order_release);
+    return true;
+}
+
+void ClapInstance::stop_processing() {
+    if (!is_processing()) check_.on_audio_thread("stop_processing while not processing");
+    processing_.store(false, std::memory_order_release);
+}
+
+void ClapInstance::reset() {
+    if (!is_active()) {
+        check_.on_audio_thread("reset while inactive");
+        return;
+    }
+    instance_->reset();
+}
+
+void ClapInstance::on_main_thread() { check_.report_pending(); }
+
+void ClapInstance::flush(const InputEvents* in, const OutputEvents* out) noexcept {
+    if (is_processing()) check_.on_audio_thread("params flush while processing");
+    apply_input_events(params(), in);
+    gestures_.drain(out);
+}
+
+const AudioLayout& ClapInstance::current_layout() const {
+    static constexpr AudioLayout none{"", 0};
+    const auto& layouts = identity().layouts;
+    return layout_ < layouts.size() ? layouts[layout_] : none;
+}
+
+bool ClapInstance::select_layout(uint32_t index) {
+    if (is_active()) {
+        check_.on_main_thread("audio-ports-config select while active");
+        return false;
+    }
+    if (index >= identity().layouts.size()) return false;
+    layout_ = index;
+    return true;
+}
+
+void ClapInstance::begin_gesture(Param& p) {
+    send_gesture({GestureRecord::begin, p.hash_id(), 0.0});
+}
+
+void ClapInstance::perform(Param& p, float normalized) {
+    // The value changes at once (the editor and the next block see it); the
+    // host learns of it through the event.
+    p.set_normalized(normalized);
+    send_gesture({GestureRecord::set, p.hash_id(), clap_value(p, p.normalized())});
+}
+
+void ClapInstance::end_gesture(Param& p) { send_gesture({GestureRecord::end, p.hash_id(), 0.0}); }
+
+void ClapInstance::send_gesture(const GestureRecord& record) {
+    gestures_.push(record);
+    // Outside processing nobody would pick the event up: ask for a flush.
+    if (!is_processing() && host_params_ != nullptr) host_params_->request_flush(host_);
+}
+
+}  // namespace tarn::fw::clap
