@@ -1,0 +1,74 @@
+// Tarn as the protocol layers see it: its identity and an instance adapter
+// over TarnPlugin.
+
+#include <memory>
+
+#include "framework/plugin_instance.h"
+#include "plugin/tarn_params.h"
+#include "plugin/tarn_plugin.h"
+
+namespace tarn {
+namespace {
+
+// Home, manual and support pages live on the maker's site; its host name is
+// a build setting (TARN_WEB_HOST).
+#define TARN_SITE "https://" TARN_WEB_HOST
+
+constexpr const char* features[] = {"audio-effect", "stereo", "mono", "limiter", "mastering",
+                                    nullptr};
+
+constexpr fw::AudioLayout layouts[] = {{"Stereo", 2}, {"Mono", 1}};
+
+const fw::PluginIdentity identity = [] {
+    fw::PluginIdentity id;
+    id.clap_id = "com.orvolabs.tarn";
+    id.name = "Tarn";
+    id.vendor = "Orvo Labs";
+    id.version = TARN_VERSION;
+    id.description = "Zero latency limiter";
+    id.url = TARN_SITE "/tarn/";
+    id.manual_url = TARN_SITE "/tarn/";
+    id.support_url = TARN_SITE "/contact/";
+    id.email = "";
+    id.clap_features = features;
+    id.layouts = layouts;
+    id.input_port_name = "Input";
+    id.output_port_name = "Output";
+    constexpr char class_id[] = "OrvoLabsTarnLim1";
+    for (int i = 0; i < 16; ++i) id.vst3_class_id[i] = static_cast<uint8_t>(class_id[i]);
+    id.vst3_category = "Audio Module Class";
+    id.vst3_subcategories = "Fx|Dynamics";
+    return id;
+}();
+
+class TarnInstance final : public fw::PluginInstance {
+public:
+    fw::ParamSet& params() override { return *plugin_.params(); }
+
+    void activate(double sample_rate, uint32_t channels) override {
+        plugin_.activate(static_cast<float>(sample_rate), channels);
+        active_ = true;
+    }
+    void deactivate() override { active_ = false; }
+    void reset() override { plugin_.reset(); }
+    void process(float* const* ch, uint32_t n_ch, uint32_t frames) override {
+        plugin_.process(ch, n_ch, frames);
+    }
+    void state_loaded() override {
+        // Loaded values take effect without a glide.
+        if (active_) plugin_.params()->reset_smoothers();
+    }
+
+private:
+    TarnPlugin plugin_;
+    bool active_ = false;  // main thread: between activate and deactivate
+};
+
+std::unique_ptr<fw::PluginInstance> create() { return std::make_unique<TarnInstance>(); }
+
+const fw::PluginDescription description{identity, &create};
+
+}  // namespace
+}  // namespace tarn
+
+const tarn::fw::PluginDescription& tarn::fw::plugin_description() { return tarn::description; }
