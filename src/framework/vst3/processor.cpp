@@ -1,0 +1,108 @@
+// IAudioProcessor: arrangements, setup and the process call.
+#include <cmath>
+#include <cstring>
+
+#include "framework/params/param_set.h"
+#include "framework/vst3/plugin.h"
+#include "framework/vst3/speakers.h"
+
+namespace tarn::fw::vst3 {
+
+// Both buses take the same arrangement, one of the plug-in's layouts.
+tresult Plugin::set_bus_arrangements(SpeakerArrangement* inputs, int32_t num_ins,
+                                     SpeakerArrangement* outputs, int32_t num_outs) {
+    if (active_.load()) return kResultFalse;
+    if (num_ins != 1 || num_outs != 1 || inputs == nullptr || outputs == nullptr) return kResultFalse;
+    if (inputs[0] != outputs[0] || !offers(description_.identity, inputs[0])) return kResultFalse;
+    arrangement_ = inputs[0];
+    return kResultTrue;
+}
+
+tresult Plugin::get_bus_arrangement(int32_t direction, int32_t index, SpeakerArrangement* arr) {
+    if (arr == nullptr || index != 0 || (direction != kInput && direction != kOutput))
+        return kInvalidArgument;
+    *arr = arrangement_;
+    return kResultOk;
+}
+
+tresult Plugin::can_process_sample_size(int32_t symbolic_sample_size) {
+    return symbolic_sample_size == kSample32 ? kResultTrue : kResultFalse;
+}
+
+tresult Plugin::setup_processing(ProcessSetup* setup) {
+    if (setup == nullptr) return kInvalidArgument;
+    if (active_.load()) return kResultFalse;
+    if (setup->symbolic_sample_size != kSample32) return kResultFalse;
+    if (!std::isfinite(setup->sample_rate) || setup->sample_rate <= 0.0) return kInvalidArgument;
+    setup_ = *setup;
+    return kResultOk;
+}
+
+// Starting and stopping both clear the signal state, so a transport start
+// never hears the tail of what played before.
+tresult Plugin::set_processing(TBool state) {
+    if (!active_.load()) return kNotInitialized;
+    const bool on = state != 0;
+    if (on != processing_.load()) plugin_->reset();
+    processing_.store(on);
+    return kResultOk;
+}
+
+void Plugin::apply_parameter_changes(IParameterChanges* changes) {
+    if (changes == nullptr) return;
+    const int32_t count = changes->vtbl->get_parameter_count(changes);
+    for (int32_t i = 0; i < count; ++i) {
+        IParamValueQueue* queue = changes->vtbl->get_parameter_data(changes, i);
+        if (queue == nullptr) continue;
+        const int32_t points = queue->vtbl->get_point_count(queue);
+        int32_t offset = 0;
+        double value = 0.0;
+        // The block runs with the value the parameter reaches in it.
+        if (points <= 0 || queue->vtbl->get_point(queue, points - 1, &offset, &value) != kResultOk)
+            continue;
+        Param* p = plugin_->params().find_by_hash(queue->vtbl->get_parameter_id(queue));
+        if (p != nullptr) p->set_normalized(static_cast<float>(value));
+    }
+}
+
+tresult Plugin::process(ProcessData* data) {
+    if (data == nullptr) return kInvalidArgument;
+    if (!active_.load()) return kNotInitialized;
+    if (data->symbolic_sample_size != kSample32 || data->num_samples < 0) return kInvalidArgument;
+    const auto frames = static_cast<uint32_t>(data->num_samples);
+    const uint32_t n = channels();
+
+    // A call with samples must bring an output bus with a buffer per channel;
+    // anything less is refused before any parameter changes.
+    float** out = nullptr;
+    if (frames > 0) {
+        if (data->num_outputs < 1 || data->outputs == nullptr) return kInvalidArgument;
+        AudioBusBuffers& bus = data->outputs[0];
+        if (bus.num_channels < static_cast<int32_t>(n) || bus.channel_buffers32 == nullptr)
+            return kInvalidArgument;
+        for (uint32_t c = 0; c < n; ++c)
+            if (bus.channel_buffers32[c] == nullptr) return kInvalidArgument;
+        out = bus.channel_buffers32;
+    }
+
+    apply_parameter_changes(data->input_parameter_changes);
+    if (frames == 0) return kResultOk;  // a parameter flush
+
+    // Separate buffers: the input is copied over first and the block is then
+    // processed in place. A missing input channel is silence.
+    const AudioBusBuffers* in = data->num_inputs >= 1 ? data->inputs : nullptr;
+    for (uint32_t c = 0; c < n; ++c) {
+        const float* src = nullptr;
+        if (in != nullptr && in->channel_buffers32 != nullptr && static_cast<int32_t>(c) < in->num_channels)
+            src = in->channel_buffers32[c];
+        if (src == nullptr)
+            std::memset(out[c], 0, frames * sizeof(float));
+        else if (src != out[c])
+            std::memmove(out[c], src, frames * sizeof(float));
+    }
+    plugin_->process(out, n, frames);
+    data->outputs[0].silence_flags = 0;
+    return kResultOk;
+}
+
+}  // namespace tarn::fw::vst3

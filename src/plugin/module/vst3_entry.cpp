@@ -1,0 +1,12 @@
+// The VST3 entry points: the symbols a VST3 host looks up after loading the
+// bundle's binary (the same binary as Tarn.clap).
+
+#include "framework/vst3/entry.h"
+
+#define TARN_EXPORT extern "C" __attribute__((visibility("default")))
+
+TARN_EXPORT void* GetPluginFactory() { return tarn::fw::vst3::get_plugin_factory(); }
+TARN_EXPORT bool ModuleEntry(void* library_handle) { return tarn::fw::vst3::module_entry(library_handle); }
+TARN_EXPORT bool ModuleExit() { return tarn::fw::vst3::module_exit(); }
+TARN_EXPORT bool bundleEntry(void* bundle_ref) { return tarn::fw::vst3::bundle_entry(bundle_ref); }
+TARN_EXPORT bool bundleExit() { return tarn::fw::vst3::bundle_exit(); }
