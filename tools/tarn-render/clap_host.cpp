@@ -216,6 +216,14 @@ bool ClapHost::activate(double sample_rate, uint32_t channels, uint32_t max_bloc
         if (ports->count(plugin_, true) > 0 && ports->get(plugin_, 0, true, &info))
             channels_ = info.channel_count;
     }
+    // Values set so far reach the plug-in before activation, as a host
+    // restoring a project delivers them, so nothing glides at the start.
+    if (const auto* params = static_cast<const clap::PluginParams*>(extension(clap::ext_params))) {
+        EventList list{&pending_};
+        const clap::InputEvents events{&list, EventList::size, EventList::get};
+        params->flush(plugin_, &events, &discard_events);
+        pending_.clear();
+    }
     if (channels_ == 0 || !plugin_->activate(plugin_, sample_rate, 1, max_block)) {
         error = name() + " refused to activate at " + std::to_string(sample_rate) + " Hz";
         return false;

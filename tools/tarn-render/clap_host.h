@@ -24,7 +24,7 @@ public:
 
     // Sets a parameter, found by its id text (hashed as the plug-in's ids are)
     // or its display name, from a text through the plug-in's own parser. The
-    // value reaches the plug-in with the first block.
+    // value reaches the plug-in before activation.
     bool set_text(const std::string& key, const std::string& text, std::string& error);
     // The parameter's current value read back through the plug-in's own
     // formatter, as a number (units dropped).
