@@ -1,0 +1,78 @@
+#include "dsp/residual.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarn::dsp {
+
+ResidualStage::ResidualStage(std::size_t channels, const ResidualSettings& settings, double fs)
+    : cells_(channels), settings_(settings), fs_(fs) {
+    update(settings);
+}
+
+void ResidualStage::update(const ResidualSettings& settings) {
+    if (settings.topology != settings_.topology) clear();
+    settings_ = settings;
+    const double hi = 0.249 * fs_;
+    f1_ = std::clamp(settings.cutoff1, 1.0, hi);
+    const double second = settings.topology == ResidualTopology::series
+                              ? settings.cutoff1
+                              : std::max(settings.cutoff1, settings.cutoff2);
+    f2_ = std::clamp(second, 1.0, hi);
+    const double g1 = OnePole::coefficient(f1_, fs_);
+    const double g2 = OnePole::coefficient(f2_, fs_);
+    for (ResidualCell& cell : cells_) {
+        cell.lp1.g = g1;
+        cell.lp2.g = g2;
+    }
+}
+
+void ResidualStage::set_shapers(double threshold, double room, SaturatorLaw law) {
+    const double r = std::max(settings_.step_ratio, 1.0001);
+    const double t2 = threshold * r;
+    shapers_[0] = Shaper::symmetric(threshold, room, law);
+    shapers_[1] = Shaper::symmetric(t2, room, law);
+    shapers_[2] = Shaper::symmetric(r * t2, room, law);
+}
+
+void ResidualStage::clear() {
+    for (ResidualCell& cell : cells_) {
+        cell.lp1.clear();
+        cell.lp2.clear();
+    }
+}
+
+float residual_one_pole_share(float f, float fc, float fs) {
+    constexpr float pi = 3.1415927f;
+    const float c = std::min(fc, 0.249f * fs);
+    const float ratio = std::tan(pi * f / fs) / std::tan(pi * c / fs);
+    return 1.0f / std::sqrt(1.0f + ratio * ratio);
+}
+
+float residual_series_share(float f, float fc, float fs) {
+    const float rest = 1.0f - residual_one_pole_share(f, fc, fs);
+    return 1.0f - rest * rest;
+}
+
+ResidualShares residual_display_response(ResidualTopology topology, float f, float f1, float f2,
+                                         float fs) {
+    ResidualShares out;
+    out.share[0] = residual_one_pole_share(f, f1, fs);
+    switch (topology) {
+    case ResidualTopology::series:
+        out.share[1] = residual_series_share(f, f1, fs);
+        out.count = 2;
+        break;
+    case ResidualTopology::cascade:
+        out.share[1] = residual_one_pole_share(f, std::max(f1, f2), fs);
+        out.share[2] = 1.0f;
+        out.count = 3;
+        break;
+    case ResidualTopology::single:
+        out.count = 1;
+        break;
+    }
+    return out;
+}
+
+} // namespace tarn::dsp
