@@ -1,0 +1,65 @@
+#pragma once
+
+#include "dsp/envelope_limiter.h"
+#include "dsp/limiter_settings.h"
+#include "dsp/residual.h"
+#include "dsp/shaper.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace tarn::dsp {
+
+// What the engine reports for one sample.
+struct LimiterFrame {
+    double gain = 1.0;     // envelope gain applied; 1 while the envelope is off
+    double level = 0.0;    // envelope detector level, linear
+    double band_low = 0.0; // band envelopes; 0 unless the detector is "Per band"
+    double band_mid = 0.0;
+    double band_high = 0.0;
+    double stage_in_peak = 0.0; // largest |stage input| over the channels (NaN skipped)
+};
+
+// The signal path after the drive: the linked envelope gain, then per channel either the
+// saturator stage or the residual stage. Owns every piece of signal state of that path.
+// Nothing allocates after construction: update() and reset() may run on the audio thread.
+class Limiter {
+  public:
+    // channels is 1 or 2; fs in Hz, fixed for the engine's life.
+    Limiter(std::size_t channels, const LimiterSettings& settings, double fs);
+
+    // Applies a new record. Only these changes clear state: the stage choice (saturator
+    // offsets and residual filters), switching the envelope off (envelope), the detector
+    // (envelope) and the topology (residual filters). Everything else recomputes curves
+    // and coefficients and keeps the signal state, so an equal record changes nothing.
+    void update(const LimiterSettings& settings);
+
+    // Clears the signal state; settings and coefficients stay.
+    void reset();
+
+    // One sample of every channel, in place (frame holds channels() samples). Under the
+    // threshold with the envelope off or at rest, every sample passes bit for bit.
+    LimiterFrame process_frame(double* frame);
+
+    std::size_t channels() const { return channels_; }
+    const LimiterSettings& settings() const { return settings_; }
+    const Shaper& shaper() const { return shaper_; }
+    double offset(std::size_t c) const { return offsets_[c]; }
+    const EnvelopeLimiter& envelope() const { return envelope_; }
+    const ResidualStage& residual() const { return residual_; }
+
+  private:
+    EnvelopeLimiter envelope_;    // linked across channels
+    ResidualStage residual_;      // per-channel filters and the three cell curves
+    std::vector<double> offsets_; // saturator offsets, one per channel
+    LimiterSettings settings_;    // in force
+    Shaper shaper_;               // the saturator's curve
+    std::size_t channels_;        // 1 or 2, fixed at construction
+    double offset_coef_;          // 10 Hz one-pole of the offsets, 1 - e^(-2 pi 10 / fs)
+};
+
+// The two groups of the record that the envelope limiter and the residual stage take.
+EnvelopeSettings envelope_settings(const LimiterSettings& s);
+ResidualSettings residual_settings(const LimiterSettings& s);
+
+} // namespace tarn::dsp
