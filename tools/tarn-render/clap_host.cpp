@@ -20,8 +20,16 @@ const clap::HostParams host_params{
     [](const clap::Host*) {},
 };
 
+// The host half of "clap.latency"; some plug-ins report to it without asking.
+struct HostLatency {
+    void (*changed)(const clap::Host* host);
+};
+const HostLatency host_latency{[](const clap::Host*) {}};
+
 const void* host_extension(const clap::Host*, const char* id) {
-    return std::strcmp(id, clap::ext_params) == 0 ? &host_params : nullptr;
+    if (std::strcmp(id, clap::ext_params) == 0) return &host_params;
+    if (std::strcmp(id, clap::ext_latency) == 0) return &host_latency;
+    return nullptr;
 }
 
 // Plug-in parameter ids are a hash of their id text: h = h·31 + byte, top bit cleared.
@@ -218,7 +226,8 @@ bool ClapHost::activate(double sample_rate, uint32_t channels, uint32_t max_bloc
     }
     // Values set so far reach the plug-in before activation, as a host
     // restoring a project delivers them, so nothing glides at the start.
-    if (const auto* params = static_cast<const clap::PluginParams*>(extension(clap::ext_params))) {
+    const auto* params = static_cast<const clap::PluginParams*>(extension(clap::ext_params));
+    if (params && !pending_.empty()) {
         EventList list{&pending_};
         const clap::InputEvents events{&list, EventList::size, EventList::get};
         params->flush(plugin_, &events, &discard_events);
