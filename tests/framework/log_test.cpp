@@ -1,0 +1,164 @@
+// The logger chooses its destination once per process, so each case runs
+// this test binary again as a child (only LogChild.DISABLED_Write, with the
+// environment of the case) and reads what came out.
+
+#include "framework/log.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace tarn::fw {
+namespace {
+
+constexpr int child_threads = 8;
+constexpr int lines_per_thread = 300;
+
+// The child's side. Not run on its own (disabled); the parent asks for it.
+TEST(LogChild, DISABLED_Write) {
+    if (std::getenv("TARN_LOG_TEST_THREADS") == nullptr) {
+        log::error("first");
+        log::trace("second");
+        return;
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < child_threads; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < lines_per_thread; ++i)
+                log::error("thread " + std::to_string(t) + " line " + std::to_string(i));
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class LogDestination : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = ::testing::TempDir() + "tarn-log-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern + "/";
+    }
+    void TearDown() override {
+        const std::string command = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    // Runs the child with TARN_LOG set to `destination` (unset for nullopt)
+    // and returns what it wrote to standard error.
+    std::string run_child(const std::optional<std::string>& destination, bool threads = false) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            if (std::string_view(*e).starts_with("TARN_LOG")) continue;
+            env.emplace_back(*e);
+        }
+        if (destination) env.push_back("TARN_LOG=" + *destination);
+        if (threads) env.emplace_back("TARN_LOG_TEST_THREADS=1");
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        std::string exe = "/proc/self/exe";
+        std::string filter = "--gtest_filter=LogChild.DISABLED_Write";
+        std::string disabled = "--gtest_also_run_disabled_tests";
+        char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
+
+        const std::string err_path = dir_ + "child.stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(spawned, 0);
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return read_file(err_path);
+    }
+
+    std::string dir_;
+};
+
+constexpr std::string_view lines = "[error] first\n[trace] second\n";
+
+TEST_F(LogDestination, StandardErrorUnlessAPathIsNamed) {
+    const std::optional<std::string> cases[] = {std::nullopt, "", "stderr", "STDERR", "StdErr"};
+    for (const auto& destination : cases) {
+        SCOPED_TRACE(destination.value_or("(unset)"));
+        EXPECT_EQ(run_child(destination), lines);
+    }
+}
+
+TEST_F(LogDestination, FileIsCreatedOrAppendedTo) {
+    const std::string fresh = dir_ + "fresh.log";
+    EXPECT_EQ(run_child(fresh), "");
+    EXPECT_EQ(read_file(fresh), lines);
+
+    const std::string old = dir_ + "old.log";
+    std::ofstream(old) << "old line\n";
+    EXPECT_EQ(run_child(old), "");
+    EXPECT_EQ(read_file(old), "old line\n" + std::string(lines));
+}
+
+TEST_F(LogDestination, UnopenableFileFallsBackToStandardErrorWithOneLine) {
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {dir_ + "missing/x.log", "No such file or directory"},
+        {dir_, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(run_child(c.path), "Could not open log file '" + c.path + "': " + c.reason +
+                                         "; logging to standard error\n" + std::string(lines));
+    }
+}
+
+class ConcurrencyLog : public LogDestination {};
+
+TEST_F(ConcurrencyLog, LinesFromManyThreadsStayWholeAndInOrder) {
+    const std::string path = dir_ + "threads.log";
+    EXPECT_EQ(run_child(path, /*threads=*/true), "");
+    std::istringstream in(read_file(path));
+    std::vector<int> next(child_threads, 0);
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line)) {
+        int t = -1;
+        int i = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "[error] thread %d line %d", &t, &i), 2) << line;
+        ASSERT_TRUE(t >= 0 && t < child_threads) << line;
+        ASSERT_EQ(line, "[error] thread " + std::to_string(t) + " line " + std::to_string(i));
+        EXPECT_EQ(i, next[t]++);
+        ++count;
+    }
+    EXPECT_EQ(count, child_threads * lines_per_thread);
+}
+
+} // namespace
+} // namespace tarn::fw
