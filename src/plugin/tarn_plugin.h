@@ -1,0 +1,66 @@
+#pragma once
+// The Tarn plug-in object's audio side, independent of any host protocol: the CLAP and
+// VST3 layers only translate their calls into these.
+//
+// Threads: activate, reset and process are serialised by the protocol layer (never two
+// at once); process runs on the audio thread and never allocates, locks or fails.
+// params() and meter_feed() are shared with the host layer and the editor.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "dsp/limiter.h"
+#include "dsp/limiter_settings.h"
+#include "plugin/meter_feed.h"
+#include "plugin/meter_window.h"
+
+namespace tarn {
+
+class TarnParams;
+
+class TarnPlugin {
+  public:
+    // All parameters at their defaults, the meter ring and feed; no engine yet, so process
+    // passes audio through untouched until the first activation.
+    TarnPlugin();
+    ~TarnPlugin();
+    TarnPlugin(const TarnPlugin&) = delete;
+    TarnPlugin& operator=(const TarnPlugin&) = delete;
+
+    const std::shared_ptr<TarnParams>& params() const { return params_; }
+    const std::shared_ptr<MeterFeed>& meter_feed() const { return feed_; }
+    bool is_active() const { return engine_.has_value(); }
+
+    // [main thread, not processing] Builds a fresh engine for fs (Hz) and the main layout's
+    // channel count (capped to 1..2), restarts the meter window and sets every glide.
+    void activate(float fs, std::uint32_t channels);
+    // [audio thread] Clears the engine's signal state and restarts the 20 ms start ramp;
+    // settings, output gain and bypass position stay.
+    void reset();
+    // [audio thread] Processes channel_count buffers of frames samples in place. Buffers
+    // beyond those the engine writes keep their input.
+    void process(float* const* channels, std::uint32_t channel_count, std::uint32_t frames);
+
+  private:
+    struct Block;
+    template <bool Metering> void run(const Block& block, std::uint32_t frames);
+
+    std::shared_ptr<TarnParams> params_;  // shared with host layer and editor
+    std::shared_ptr<MeterFeed> feed_;     // shared with the editor
+    MeterWindow meter_;                   // window being folded; producer end of the ring
+    std::optional<dsp::Limiter> engine_;  // absent until the first activation
+    dsp::LimiterSettings settings_cache_; // settings last handed to the engine
+    std::uint32_t engine_channels_ = 1;   // E, fixed at activation
+
+    double output_gain_ = 1.0; // linear, follows its target through a one-pole
+    double output_coef_ = 1.0; // one-pole coefficient of the output gain (20 ms)
+    double bypass_mix_ = 0.0;  // 0 = processed, 1 = untouched input
+    double bypass_step_ = 1.0; // bypass_mix_ change per sample (20 ms ramp)
+    double start_ramp_ = 1.0;  // start ramp position; 0 after activation and reset
+    double start_step_ = 1.0;  // start ramp change per sample (20 ms)
+    double drive_db_ = 0.0;    // last drive in dB turned into drive_gain_
+    double drive_gain_ = 1.0;  // 10^(drive_db_ / 20), kept while the drive holds still
+};
+
+} // namespace tarn
