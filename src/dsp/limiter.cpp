@@ -1,9 +1,6 @@
 #include "dsp/limiter.h"
 
-#include "dsp/saturator.h"
-
 #include <algorithm>
-#include <cmath>
 #include <span>
 
 namespace tarn::dsp {
@@ -51,31 +48,10 @@ void Limiter::reset() {
     residual_.clear();
 }
 
-LimiterFrame Limiter::process_frame(double* frame) {
-    // 1. The envelope sees the driven frame before any stage; its gain is for this frame.
-    LimiterFrame out;
-    if (settings_.envelope_on) {
-        const EnvelopeStep e =
-            envelope_.process(std::span<const double>(frame, channels_), settings_.threshold);
-        out.gain = e.gain;
-        out.level = e.level;
-        out.band_low = e.band_low;
-        out.band_mid = e.band_mid;
-        out.band_high = e.band_high;
-    }
-    // 2. A gain of exactly 1 is not applied, so at rest the stage sees the sample itself.
-    const double g = out.gain;
-    double peak = 0.0;
-    for (std::size_t c = 0; c < channels_; ++c) {
-        const double s = g == 1.0 ? frame[c] : g * frame[c];
-        const double a = std::fabs(s);
-        if (a > peak) peak = a; // false for NaN: skipped
-        frame[c] = settings_.residual ? residual_.process(c, s)
-                                      : saturator_stage(shaper_, s, offsets_[c], offset_coef_);
-    }
-    // 3.
-    out.stage_in_peak = peak;
-    return out;
+LimiterFrame Limiter::envelope_frame(const double* frame) {
+    const EnvelopeStep e =
+        envelope_.process(std::span<const double>(frame, channels_), settings_.threshold);
+    return LimiterFrame{e.gain, e.level, e.band_low, e.band_mid, e.band_high, 0.0};
 }
 
 } // namespace tarn::dsp

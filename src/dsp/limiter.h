@@ -3,8 +3,10 @@
 #include "dsp/envelope_limiter.h"
 #include "dsp/limiter_settings.h"
 #include "dsp/residual.h"
+#include "dsp/saturator.h"
 #include "dsp/shaper.h"
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -49,6 +51,9 @@ class Limiter {
     const ResidualStage& residual() const { return residual_; }
 
   private:
+    // Step 1 of process_frame with the envelope on: its gain, level and band values.
+    LimiterFrame envelope_frame(const double* frame);
+
     EnvelopeLimiter envelope_;    // linked across channels
     ResidualStage residual_;      // per-channel filters and the three cell curves
     std::vector<double> offsets_; // saturator offsets, one per channel
@@ -57,6 +62,28 @@ class Limiter {
     std::size_t channels_;        // 1 or 2, fixed at construction
     double offset_coef_;          // 10 Hz one-pole of the offsets, 1 - e^(-2 pi 10 / fs)
 };
+
+// Inline so that a per-sample caller pays no call for the pass-through; the heavy parts
+// (envelope step, curve above the threshold, offset tracking, residual filters) are out of
+// line.
+inline LimiterFrame Limiter::process_frame(double* frame) {
+    // 1. The envelope sees the driven frame before any stage; its gain is for this frame.
+    LimiterFrame out;
+    if (settings_.envelope_on) out = envelope_frame(frame);
+    // 2. A gain of exactly 1 is not applied, so at rest the stage sees the sample itself.
+    const double g = out.gain;
+    double peak = 0.0;
+    for (std::size_t c = 0; c < channels_; ++c) {
+        const double s = g == 1.0 ? frame[c] : g * frame[c];
+        const double a = std::fabs(s);
+        if (a > peak) peak = a; // false for NaN: skipped
+        frame[c] = settings_.residual ? residual_.process(c, s)
+                                      : saturator_stage(shaper_, s, offsets_[c], offset_coef_);
+    }
+    // 3.
+    out.stage_in_peak = peak;
+    return out;
+}
 
 // The two groups of the record that the envelope limiter and the residual stage take.
 EnvelopeSettings envelope_settings(const LimiterSettings& s);

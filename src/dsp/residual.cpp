@@ -42,6 +42,27 @@ void ResidualStage::clear() {
     }
 }
 
+double ResidualStage::process_active(std::size_t c, double s) {
+    ResidualCell& cell = cells_[c];
+    switch (settings_.topology) {
+    case ResidualTopology::series: {
+        const double u = s - cell.lp1.process(s - shapers_[0].shape(s));
+        return u - cell.lp2.process(u - shapers_[0].shape(u));
+    }
+    case ResidualTopology::cascade: {
+        const double y1 = shapers_[0].shape(s);
+        const double y2 = shapers_[1].shape(s);
+        const double y3 = shapers_[2].shape(s);
+        const double p1 = cell.lp1.process(y2 - y1);
+        const double p2 = cell.lp2.process(y3 - y2);
+        return (y3 - p1) - p2;
+    }
+    case ResidualTopology::single:
+        break;
+    }
+    return s - cell.lp1.process(s - shapers_[0].shape(s));
+}
+
 float residual_one_pole_share(float f, float fc, float fs) {
     constexpr float pi = 3.1415927f;
     const float c = std::min(fc, 0.249f * fs);

@@ -54,26 +54,10 @@ class ResidualStage {
     // One sample of channel c. Under the first threshold with both states exactly 0 the
     // sample comes back bit for bit.
     double process(std::size_t c, double s) {
-        ResidualCell& cell = cells_[c];
+        const ResidualCell& cell = cells_[c];
         if (shapers_[0].threshold() >= std::fabs(s) && cell.lp1.s == 0.0 && cell.lp2.s == 0.0)
             return s;
-        switch (settings_.topology) {
-        case ResidualTopology::series: {
-            const double u = s - cell.lp1.process(s - shapers_[0].shape(s));
-            return u - cell.lp2.process(u - shapers_[0].shape(u));
-        }
-        case ResidualTopology::cascade: {
-            const double y1 = shapers_[0].shape(s);
-            const double y2 = shapers_[1].shape(s);
-            const double y3 = shapers_[2].shape(s);
-            const double p1 = cell.lp1.process(y2 - y1);
-            const double p2 = cell.lp2.process(y3 - y2);
-            return (y3 - p1) - p2;
-        }
-        case ResidualTopology::single:
-            break;
-        }
-        return s - cell.lp1.process(s - shapers_[0].shape(s));
+        return process_active(c, s);
     }
 
     const ResidualSettings& settings() const { return settings_; }
@@ -84,6 +68,8 @@ class ResidualStage {
     double cutoff_lp2() const { return f2_; }
 
   private:
+    double process_active(std::size_t c, double s);
+
     std::vector<ResidualCell> cells_; // one per channel, sized at construction
     ResidualSettings settings_;       // in force
     std::array<Shaper, 3> shapers_;   // cell curves at T, T r, T r^2

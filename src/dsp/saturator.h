@@ -19,23 +19,11 @@ inline double offset_coefficient(double fs) {
 // is taken off. Once the asymmetry is gone the offset decays at the same rate and is flushed
 // to exactly 0 under T * 1e-7, after which the output is the curve again, bit for bit.
 // The clamp applies the lower bound first; NaN passes it, while the offset stays finite.
+double saturator_stage_tracking(const Shaper& shaper, double s, double& offset, double coef);
+
 inline double saturator_stage(const Shaper& shaper, double s, double& offset, double coef) {
-    const double y = shaper.shape(s);
-    const double floor = shaper.threshold() * 1e-7;
-    if (shaper.is_symmetric()) {
-        if (offset == 0.0) return y;
-        offset += (0.0 - offset) * coef;
-        if (offset < floor) offset = 0.0;
-    } else {
-        const double u = shaper.crest_offset(s);
-        offset += (u - offset) * coef;
-        if (offset < floor && u == 0.0) offset = 0.0;
-    }
-    const double c = shaper.ceiling();
-    double out = y - offset;
-    if (out < -c) out = -c;
-    if (out > c) out = c;
-    return out;
+    if (offset == 0.0 && shaper.is_symmetric()) return shaper.shape(s);
+    return saturator_stage_tracking(shaper, s, offset, coef);
 }
 
 } // namespace tarn::dsp

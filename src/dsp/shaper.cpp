@@ -1,5 +1,7 @@
 #include "dsp/shaper.h"
 
+#include <cmath>
+
 namespace tarn::dsp {
 
 namespace {
@@ -8,6 +10,16 @@ double held_room(double room) {
     return room > 1e-9 ? room : 1e-9;
 }
 } // namespace
+
+double Shaper::bend(double x) const {
+    const double a = std::fabs(x);
+    if (x > 0.0)
+        return threshold_ + room_pos_ * saturator_law(law_, (a - threshold_) * inv_room_pos_);
+    // Symmetric: the same products as the positive side, so the curve is exactly odd.
+    if (room_neg_ == room_pos_)
+        return -(threshold_ + room_pos_ * saturator_law(law_, (a - threshold_) * inv_room_pos_));
+    return -(threshold_ + room_neg_ * saturator_law(law_, (a - threshold_) * inv_room_neg_));
+}
 
 Shaper Shaper::symmetric(double threshold, double room, SaturatorLaw law) {
     Shaper s;

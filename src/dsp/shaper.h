@@ -46,15 +46,13 @@ class Shaper {
     // The curve. At or under the threshold x comes back bit for bit (0 and -0 included);
     // NaN comes back NaN.
     double shape(double x) const {
-        const double a = std::fabs(x);
-        if (threshold_ >= a) return x;
-        if (x > 0.0)
-            return threshold_ + room_pos_ * saturator_law(law_, (a - threshold_) * inv_room_pos_);
-        if (room_neg_ == room_pos_)
-            return -(threshold_ +
-                     room_pos_ * saturator_law(law_, (a - threshold_) * inv_room_pos_));
-        return -(threshold_ + room_neg_ * saturator_law(law_, (a - threshold_) * inv_room_neg_));
+        if (threshold_ >= std::fabs(x)) return x;
+        return bend(x);
     }
+
+    // The curve above the threshold (|x| > T, or NaN); kept out of line so that the
+    // pass-through above stays small wherever it is inlined.
+    double bend(double x) const;
 
     // Half of how much harder the negative side squeezes a crest of height |s| than the
     // positive side: the DC shift the asymmetry adds. 0 at or under the threshold and
