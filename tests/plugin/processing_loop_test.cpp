@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "framework/denormals.h"
 #include "plugin_rig.h"
 
 namespace tarn {
@@ -91,17 +92,33 @@ TEST(ProcessingLoop, PassingSettingsAreExactAndRemovedIsSilence) {
     }
 }
 
-// Only subnormal f32 inputs may flush (the loop runs with denormals treated as zero).
-TEST(ProcessingLoop, SubnormalInputsPassOrFlushToZero) {
+// Each call runs with subnormals flushed (which only subnormal f32 inputs can notice: they
+// come out as zero) and hands the caller's floating-point mode back unchanged.
+TEST(ProcessingLoop, RunsWithDenormalsFlushedAndRestoresTheCallersMode) {
     TarnPlugin plug;
     set_neutral(*plug.params());
     plug.activate(fs48, 1);
     const float tiny = std::numeric_limits<float>::denorm_min();
-    Buffer buf = {{tiny, -tiny, 1e-40f, -1e-40f}};
+    Buffer buf = {{tiny, -tiny, 1e-40f, -1e-40f, std::numeric_limits<float>::min()}};
     const Buffer in = buf;
+#ifdef TARN_HAS_MXCSR
+    const unsigned saved = _mm_getcsr();
+    for (unsigned caller : {0x1F80u, 0x9FC0u, 0x7F80u}) {
+        _mm_setcsr(caller);
+        buf = in;
+        run(plug, buf);
+        const unsigned after = _mm_getcsr();
+        _mm_setcsr(saved);
+        EXPECT_EQ(after, caller);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(buf[0][i], 0.0f) << i;
+        EXPECT_TRUE(same_bits(buf[0][4], in[0][4])); // the smallest normal passes
+    }
+#else
     run(plug, buf);
     for (std::size_t i = 0; i < in[0].size(); ++i)
         EXPECT_TRUE(same_bits(buf[0][i], in[0][i]) || buf[0][i] == 0.0f) << i;
+#endif
 }
 
 struct RampCase {
