@@ -59,10 +59,16 @@ TEST(StateDocument, SaveThenLoadReproducesEveryValueBitForBit) {
     }
 }
 
+// An unknown member holding `depth` nested arrays.
+std::string nested(int depth) {
+    return R"({"x":)" + std::string(depth, '[') + std::string(depth, ']') +
+           R"(,"params":{},"fields":{}})";
+}
+
 TEST(StateDocument, ParseRules) {
     const struct {
         const char* name;
-        const char* text;
+        std::string text;
         bool accepted;
     } cases[] = {
         {"least document", R"({"params":{},"fields":{}})", true},
@@ -114,6 +120,8 @@ TEST(StateDocument, ParseRules) {
         {"tag value an object", R"({"params":{"a":{"f32":{}}},"fields":{}})", false},
         {"bad UTF-8 key", "{\"params\":{\"\xff\":{\"f32\":1}},\"fields\":{}}", false},
         {"comment", R"({"params":{},/**/"fields":{}})", false},
+        {"nesting 128 deep", nested(127), true},
+        {"nesting 129 deep", nested(128), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

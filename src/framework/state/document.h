@@ -47,7 +47,8 @@ std::string write_document(const ParamSet& params, std::string_view version);
 // members are ignored; no key twice in any object; every parameter member an
 // object with exactly one known tag and a value of that tag's type (a float
 // number that fits f32, an integer that fits i32, a boolean, a string);
-// every field a string. nullopt when anything is wrong.
+// every field a string; nesting at most 128 deep. nullopt when anything is
+// wrong.
 std::optional<Document> parse_document(std::string_view text);
 
 // Sets every parameter that the document names with the tag of its kind

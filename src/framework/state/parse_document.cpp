@@ -17,6 +17,10 @@ namespace {
 
 using json = nlohmann::json;
 
+// Deeper nesting than any saved state has; refusing it keeps a hostile
+// document from building a huge stack of open objects.
+constexpr std::size_t max_depth = 128;
+
 class DocumentReader {
   public:
     std::optional<Document> take() {
@@ -76,6 +80,7 @@ class DocumentReader {
     bool binary(json::binary_t&) { return false; }
 
     bool start_object(std::size_t) {
+        if (stack_.size() >= max_depth) return false;
         switch (where()) {
         case Slot::root:
             stack_.push_back({Role::top});
@@ -125,7 +130,7 @@ class DocumentReader {
         return true;
     }
     bool start_array(std::size_t) {
-        if (where() != Slot::ignored) return false;
+        if (where() != Slot::ignored || stack_.size() >= max_depth) return false;
         stack_.push_back({Role::ignored});
         return true;
     }
