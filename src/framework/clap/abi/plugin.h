@@ -8,14 +8,12 @@ namespace tarn::fw::clap {
 
 struct Process;
 
-// Result of Plugin::process.
-enum ProcessStatus : int32_t {
-    process_error = 0,
-    process_continue = 1,
-    process_continue_if_not_quiet = 2,
-    process_tail = 3,
-    process_sleep = 4,
-};
+// Results of Plugin::process.
+inline constexpr int32_t process_error = 0;
+inline constexpr int32_t process_continue = 1;
+inline constexpr int32_t process_continue_if_not_quiet = 2;  // until the output is silent
+inline constexpr int32_t process_tail = 3;                   // until the tail ends
+inline constexpr int32_t process_sleep = 4;                  // until new input or events
 
 struct Plugin {
     const PluginDescriptor* desc = nullptr;

@@ -1,0 +1,212 @@
+// The CLAP layer carrying a small fake plug-in in process: what no host call
+// of Tarn.clap reaches yet (editor gestures) and what the layer forwards.
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "clap/fake_plugin.h"
+#include "clap/test_host.h"
+#include "framework/clap/abi/ext/audio_ports_config.h"
+#include "framework/clap/host_check.h"
+#include "framework/log.h"
+
+namespace {
+
+using namespace clap_test;
+
+struct Logged {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+
+    bool contains(const std::string& text) {
+        std::lock_guard lock(mutex);
+        for (const auto& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+class ClapLayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        library_ = Library::in_process(reinterpret_cast<const clap_plugin_entry_t*>(&fake::entry()));
+        ASSERT_NE(library_, nullptr);
+        tarn::fw::log::set_tap([this](tarn::fw::log::Level, std::string_view m) {
+            std::lock_guard lock(logged_.mutex);
+            logged_.lines.emplace_back(m);
+        });
+        plugin_ = std::make_unique<Instance>(*library_, host_, "test.fake");
+        ASSERT_TRUE(plugin_->valid());
+        ASSERT_NE(fake::seen.sink, nullptr);
+    }
+    void TearDown() override {
+        plugin_.reset();
+        tarn::fw::log::set_tap({});
+    }
+
+    // A one-line picture of output events: "begin 12, value 12 0.75, end 12".
+    static std::string describe(const std::vector<AnyEvent>& events) {
+        std::string s;
+        for (const AnyEvent& e : events) {
+            if (!s.empty()) s += ", ";
+            switch (e.header.type) {
+            case CLAP_EVENT_PARAM_GESTURE_BEGIN: s += "begin " + std::to_string(e.gesture.param_id); break;
+            case CLAP_EVENT_PARAM_GESTURE_END: s += "end " + std::to_string(e.gesture.param_id); break;
+            case CLAP_EVENT_PARAM_VALUE:
+                s += "value " + std::to_string(e.value.param_id) + " " + std::to_string(e.value.value);
+                break;
+            default: s += "type " + std::to_string(e.header.type);
+            }
+            if (e.header.space_id != CLAP_CORE_EVENT_SPACE_ID) s += " (not core)";
+        }
+        return s;
+    }
+
+    fake::Params& params() { return *fake::seen.params; }
+    tarn::fw::GestureSink& sink() { return *fake::seen.sink; }
+    std::string gain_id() { return std::to_string(params().gain.hash_id()); }
+
+    std::unique_ptr<Library> library_;
+    Host host_;
+    std::unique_ptr<Instance> plugin_;
+    Logged logged_;
+};
+
+TEST_F(ClapLayer, IdleGesturesAskForAFlushAndComeOutInOrder) {
+    sink().begin_gesture(params().gain);
+    sink().perform(params().gain, 0.75f);
+    sink().end_gesture(params().gain);
+    EXPECT_GE(host_.record.flush_requests, 1);
+    EXPECT_EQ(plugin_->value(params().gain.hash_id()), 0.75) << "the value changes at once";
+    EXPECT_FLOAT_EQ(params().gain.value(), 6.0f);
+
+    OutputEvents out;
+    plugin_->flush(nullptr, &out);
+    EXPECT_EQ(describe(out.events),
+              "begin " + gain_id() + ", value " + gain_id() + " 0.750000, end " + gain_id());
+    OutputEvents again;
+    plugin_->flush(nullptr, &again);
+    EXPECT_TRUE(again.events.empty());
+}
+
+TEST_F(ClapLayer, GesturesWhileProcessingRideTheNextBlock) {
+    ASSERT_TRUE(plugin_->activate(48000.0));
+    ASSERT_TRUE(plugin_->start());
+    const int requests = host_.record.flush_requests;
+    sink().begin_gesture(params().shape);
+    sink().perform(params().shape, 1.0f);  // the last of three choices: index 2
+    sink().end_gesture(params().shape);
+    EXPECT_EQ(host_.record.flush_requests, requests);
+
+    Channels io(2, std::vector<float>(64));
+    OutputEvents out;
+    ASSERT_EQ(plugin_->process(io, nullptr, &out), CLAP_PROCESS_CONTINUE);
+    const std::string id = std::to_string(params().shape.hash_id());
+    EXPECT_EQ(describe(out.events), "begin " + id + ", value " + id + " 2.000000, end " + id);
+}
+
+TEST_F(ClapLayer, EventsTheHostRefusesWaitForItsNextList) {
+    sink().begin_gesture(params().gain);
+    sink().perform(params().gain, 0.25f);
+    sink().end_gesture(params().gain);
+    std::vector<AnyEvent> all;
+    for (int round = 0; round < 5; ++round) {
+        OutputEvents out;
+        out.accept = 1;
+        plugin_->flush(nullptr, &out);
+        all.insert(all.end(), out.events.begin(), out.events.end());
+    }
+    EXPECT_EQ(describe(all),
+              "begin " + gain_id() + ", value " + gain_id() + " 0.250000, end " + gain_id());
+}
+
+TEST_F(ClapLayer, HostValuesAreNormalizedOrStepIndices) {
+    struct Row {
+        const char* what;
+        bool choice;
+        bool mod;
+        double sent;
+        float normalized;  // value or modulation offset the parameter ends with
+    };
+    const Row rows[] = {
+        {"continuous value", false, false, 0.25, 0.25f},
+        {"continuous value clamped", false, false, 1.5, 1.0f},
+        {"choice index", true, false, 2.0, 1.0f},
+        {"choice index 1", true, false, 1.0, 0.5f},
+        {"continuous modulation", false, true, -0.125, -0.125f},
+        {"choice modulation in steps", true, true, 1.0, 0.5f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tarn::fw::Param& p = row.choice ? static_cast<tarn::fw::Param&>(params().shape)
+                                        : static_cast<tarn::fw::Param&>(params().gain);
+        p.set_normalized(0.0f);
+        p.set_modulation(0.0f);
+        InputEvents e;
+        if (row.mod)
+            e.mod(p.hash_id(), row.sent);
+        else
+            e.value(p.hash_id(), row.sent);
+        plugin_->flush(&e, nullptr);
+        EXPECT_FLOAT_EQ(row.mod ? p.modulation() : p.normalized(), row.normalized);
+        if (row.mod) {
+            EXPECT_EQ(p.normalized(), 0.0f) << "modulation leaves the saved value";
+        }
+    }
+}
+
+TEST_F(ClapLayer, ForwardsLifecycleInTheHostsOrderOnly) {
+    const auto* configs =
+        plugin_->ext<tarn::fw::clap::PluginAudioPortsConfig>(tarn::fw::clap::ext_audio_ports_config);
+    ASSERT_TRUE(configs->select(reinterpret_cast<const tarn::fw::clap::Plugin*>(plugin_->plugin()), 1));
+    Channels io(1, std::vector<float>(32));
+    EXPECT_EQ(plugin_->process(io), CLAP_PROCESS_ERROR);
+    plugin_->plugin()->reset(plugin_->plugin());
+    EXPECT_EQ(fake::seen.resets, 0);
+
+    ASSERT_TRUE(plugin_->activate(44100.0));
+    EXPECT_EQ(fake::seen.activations, 1);
+    EXPECT_EQ(fake::seen.sample_rate, 44100.0);
+    EXPECT_EQ(fake::seen.channels, 1u) << "the selected layout's channel count";
+    EXPECT_EQ(plugin_->process(io), CLAP_PROCESS_ERROR) << "not started";
+    ASSERT_TRUE(plugin_->start());
+    EXPECT_EQ(fake::seen.resets, 1) << "a run of blocks starts from clean state";
+    EXPECT_EQ(plugin_->process(io), CLAP_PROCESS_CONTINUE);
+    EXPECT_EQ(fake::seen.blocks, 1);
+    plugin_->stop();
+    plugin_->deactivate();
+
+    if (tarn::fw::clap::report_host_misuse) {
+        EXPECT_TRUE(logged_.contains("CLAP host misbehaved: process while inactive"));
+        EXPECT_TRUE(logged_.contains("CLAP host misbehaved: reset while inactive") ||
+                    logged_.contains("CLAP host misbehaved: process"));
+    }
+}
+
+TEST_F(ClapLayer, LogsOnlyUnknownExtensionQueries) {
+    EXPECT_EQ(plugin_->ext<void>("clap.example-unknown/3"), nullptr);
+    EXPECT_EQ(plugin_->ext<void>("clap.note-ports"), nullptr);
+    EXPECT_EQ(plugin_->ext<void>("clap.voice-info"), nullptr);
+    EXPECT_NE(plugin_->ext<void>("clap.params"), nullptr);
+    EXPECT_TRUE(logged_.contains("Host tried to query unknown extension clap.example-unknown/3"));
+    EXPECT_FALSE(logged_.contains("clap.note-ports"));
+    EXPECT_FALSE(logged_.contains("clap.voice-info"));
+    EXPECT_FALSE(logged_.contains("clap.params"));
+}
+
+TEST_F(ClapLayer, LoadedStateIsAppliedAndAnnounced) {
+    const std::string doc = R"({"version":"1.0.0","params":{"gain":{"f32":6.0}},"fields":{}})";
+    std::vector<uint8_t> bytes(8);
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(doc.size() >> (8 * i));
+    bytes.insert(bytes.end(), doc.begin(), doc.end());
+    ASSERT_TRUE(plugin_->load(bytes));
+    EXPECT_EQ(params().gain.value(), 6.0f);
+    EXPECT_EQ(fake::seen.states_loaded, 1);
+    EXPECT_EQ(host_.record.rescans, 1);
+    EXPECT_EQ(host_.record.rescan_flags, uint32_t{CLAP_PARAM_RESCAN_VALUES});
+}
+
+}  // namespace
