@@ -7,10 +7,10 @@ BandState::BandState(double fs) {
     // range whatever the band.
     const HilbertPair pair(fs);
     hilbert = {pair, pair, pair};
-    low_lp.fill(Biquad::butterworth_lowpass(low_crossover, fs));
-    high_lp.fill(Biquad::butterworth_lowpass(high_crossover, fs));
-    low_hp.fill(Biquad::butterworth_highpass(low_crossover, fs));
-    high_hp.fill(Biquad::butterworth_highpass(high_crossover, fs));
+    low_split.fill(side_by_side(Biquad::butterworth_lowpass(low_crossover, fs),
+                                Biquad::butterworth_highpass(low_crossover, fs)));
+    high_split.fill(side_by_side(Biquad::butterworth_lowpass(high_crossover, fs),
+                                 Biquad::butterworth_highpass(high_crossover, fs)));
 }
 
-}  // namespace tarn::dsp
+} // namespace tarn::dsp

@@ -34,20 +34,15 @@ std::uint32_t hold_length(double hold, double fs) {
 // decay that never goes under the current magnitude (a NaN magnitude is
 // ignored, a NaN product gives way to the magnitude).
 double follow(double v, double m, double a) {
-    if (m >= v) {
-        return m;
-    }
-    if (m >= dead_band * v) {
-        return v;
-    }
+    // Written as selects rather than branches: which case applies changes
+    // from sample to sample and would be mispredicted.
     const double decayed = v * a;
-    if (std::isnan(decayed)) {
-        return m;
-    }
-    return m > decayed ? m : decayed;
+    const double released = decayed != decayed ? m : (m > decayed ? m : decayed);
+    const double held = m >= dead_band * v ? v : released;
+    return m >= v ? m : held;
 }
 
-}  // namespace
+} // namespace
 
 EnvelopeLimiter::EnvelopeLimiter(std::size_t channels, const EnvelopeSettings& settings, double fs)
     : bands_(channels, BandState(fs)), settings_(settings), fs_(fs) {
@@ -85,7 +80,7 @@ double EnvelopeLimiter::peak_hold_level(std::span<const double> frame) {
     const std::size_t n = std::min<std::size_t>(frame.size(), 2);
     for (std::size_t c = 0; c < n; ++c) {
         const double a = std::fabs(frame[c]);
-        if (a > e) {  // false for NaN: skipped
+        if (a > e) { // false for NaN: skipped
             e = a;
         }
     }
@@ -109,22 +104,46 @@ double EnvelopeLimiter::peak_hold_level(std::span<const double> frame) {
 }
 
 EnvelopeStep EnvelopeLimiter::per_band_level(std::span<const double> frame) {
-    EnvelopeStep step;
-    double best = 0.0;
-    const std::size_t n = std::min(frame.size(), bands_.size());
-    for (std::size_t c = 0; c < n; ++c) {
+    switch (std::min(frame.size(), bands_.size())) {
+    case 0:
+        return {};
+    case 1:
+        return per_band_level<1>(frame.data());
+    default:
+        return per_band_level<2>(frame.data());
+    }
+}
+
+// N channels at once: all 3*N Hilbert pairs advance together (see
+// magnitudes()), which is where the time goes.
+template <std::size_t N> EnvelopeStep EnvelopeLimiter::per_band_level(const double* frame) {
+    std::array<HilbertPair*, 3 * N> pairs;
+    std::array<double, 3 * N> band;
+    for (std::size_t c = 0; c < N; ++c) {
         BandState& st = bands_[c];
         const BandSplit split = st.split(frame[c]);
-        const std::array<double, 3> band{split.low, split.mid, split.high};
+        band[3 * c] = split.low;
+        band[3 * c + 1] = split.mid;
+        band[3 * c + 2] = split.high;
         for (std::size_t b = 0; b < 3; ++b) {
-            st.followers[b] = follow(st.followers[b], st.hilbert[b].magnitude(band[b]), band_coef_[b]);
+            pairs[3 * c + b] = &st.hilbert[b];
         }
-        const double sum = (st.followers[1] + st.followers[0]) + st.followers[2];
-        if (sum > best) {  // strict: the first channel wins a tie
+    }
+    const std::array<double, 3 * N> m = magnitudes(pairs, band);
+
+    EnvelopeStep step;
+    double best = 0.0;
+    for (std::size_t c = 0; c < N; ++c) {
+        std::array<double, 3>& v = bands_[c].followers;
+        for (std::size_t b = 0; b < 3; ++b) {
+            v[b] = follow(v[b], m[3 * c + b], band_coef_[b]);
+        }
+        const double sum = (v[1] + v[0]) + v[2];
+        if (sum > best) { // strict: the first channel wins a tie
             best = sum;
-            step.band_low = st.followers[0];
-            step.band_mid = st.followers[1];
-            step.band_high = st.followers[2];
+            step.band_low = v[0];
+            step.band_mid = v[1];
+            step.band_high = v[2];
         }
     }
     step.level = best;
@@ -153,4 +172,4 @@ EnvelopeStep EnvelopeLimiter::process(std::span<const double> frame, double thre
     return step;
 }
 
-}  // namespace tarn::dsp
+} // namespace tarn::dsp

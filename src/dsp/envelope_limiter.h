@@ -12,20 +12,20 @@ namespace tarn::dsp {
 
 // The envelope group of the engine settings.
 struct EnvelopeSettings {
-    double attack = 0.003;   // s; also the gain's rise time with "Per band"
-    double release = 0.150;  // s; the gain's rise time with "Peak hold"
-    double hold = 0.030;     // s; "Peak hold" only
-    double periods = 3.0;    // band release, in periods of each band's reference frequency
-    bool per_band = false;   // detector: false "Peak hold", true "Per band"
+    double attack = 0.003;  // s; also the gain's rise time with "Per band"
+    double release = 0.150; // s; the gain's rise time with "Peak hold"
+    double hold = 0.030;    // s; "Peak hold" only
+    double periods = 3.0;   // band release, in periods of each band's reference frequency
+    bool per_band = false;  // detector: false "Peak hold", true "Per band"
 
     bool operator==(const EnvelopeSettings&) const = default;
 };
 
 // What one step of the envelope limiter reports.
 struct EnvelopeStep {
-    double gain = 1.0;       // linear gain to apply to this frame, 0 < gain <= 1
-    double level = 0.0;      // detector level (linear amplitude)
-    double band_low = 0.0;   // band envelopes of the deciding channel; 0 with "Peak hold"
+    double gain = 1.0;     // linear gain to apply to this frame, 0 < gain <= 1
+    double level = 0.0;    // detector level (linear amplitude)
+    double band_low = 0.0; // band envelopes of the deciding channel; 0 with "Peak hold"
     double band_mid = 0.0;
     double band_high = 0.0;
 };
@@ -34,7 +34,7 @@ struct EnvelopeStep {
 // toward threshold/level. No look-ahead: the gain computed from a frame is
 // meant for that same frame. Nothing allocates after construction.
 class EnvelopeLimiter {
-public:
+  public:
     // Reference frequencies of the band releases (Hz): low, mid, high band.
     static constexpr std::array<double, 3> band_reference{20.0, 150.0, 1500.0};
 
@@ -62,21 +62,22 @@ public:
     const std::array<double, 3>& band_coef() const { return band_coef_; }
     std::uint32_t hold_samples() const { return hold_samples_; }
 
-private:
+  private:
     double peak_hold_level(std::span<const double> frame);
     EnvelopeStep per_band_level(std::span<const double> frame);
+    template <std::size_t N> EnvelopeStep per_band_level(const double* frame);
     void derive();
 
-    std::vector<BandState> bands_;          // one per channel, sized at construction
-    EnvelopeSettings settings_;             // in force
-    double fs_ = 48000.0;                   // sample rate, Hz
-    double attack_coef_ = 0.0;              // coef(attack)
-    double release_coef_ = 0.0;             // coef(release)
-    std::array<double, 3> band_coef_{};     // coef(periods / band_reference)
-    double held_ = 0.0;                     // "Peak hold": the held level
-    std::uint32_t hold_counter_ = 0;        // "Peak hold": samples left to hold
-    double gain_ = 1.0;                     // current gain, 0 < gain <= 1
-    std::uint32_t hold_samples_ = 0;        // round(hold * fs)
+    std::vector<BandState> bands_;      // one per channel, sized at construction
+    EnvelopeSettings settings_;         // in force
+    double fs_ = 48000.0;               // sample rate, Hz
+    double attack_coef_ = 0.0;          // coef(attack)
+    double release_coef_ = 0.0;         // coef(release)
+    std::array<double, 3> band_coef_{}; // coef(periods / band_reference)
+    double held_ = 0.0;                 // "Peak hold": the held level
+    std::uint32_t hold_counter_ = 0;    // "Peak hold": samples left to hold
+    double gain_ = 1.0;                 // current gain, 0 < gain <= 1
+    std::uint32_t hold_samples_ = 0;    // round(hold * fs)
 };
 
-}  // namespace tarn::dsp
+} // namespace tarn::dsp

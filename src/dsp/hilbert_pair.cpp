@@ -15,7 +15,7 @@ constexpr std::array<double, HilbertPair::sections> prototype_a{
 constexpr std::array<double, HilbertPair::sections> prototype_b{
     0.999853208, 0.998707847, 0.995206025, 0.983619847,
     0.945126212, 0.823829390, 0.497120841, -0.152694410};
-constexpr double tan_reference = 0.0004908738915499286;  // tan(pi/6400)
+constexpr double tan_reference = 0.0004908738915499286; // tan(pi/6400)
 
 // The prototype pole -a, moved by the bilinear frequency scale k.
 double scaled(double proto, double k) {
@@ -23,7 +23,7 @@ double scaled(double proto, double k) {
     return (q - 1.0) / (q + 1.0);
 }
 
-}  // namespace
+} // namespace
 
 HilbertPair::HilbertPair(double fs) {
     // Lower edge of the quadrature band: a little lower at the higher rates,
@@ -31,9 +31,8 @@ HilbertPair::HilbertPair(double fs) {
     const double f0 = fs < 46000.0 ? 20.0 : 15.0;
     const double k = std::tan(std::numbers::pi * f0 / fs) / tan_reference;
     for (std::size_t s = 0; s < sections; ++s) {
-        a[s].c = scaled(prototype_a[s], k);
-        b[s].c = scaled(prototype_b[s], k);
+        chains[s].c = f64x2{scaled(prototype_a[s], k), scaled(prototype_b[s], k)};
     }
 }
 
-}  // namespace tarn::dsp
+} // namespace tarn::dsp

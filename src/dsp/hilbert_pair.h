@@ -11,12 +11,13 @@ namespace tarn::dsp {
 // Two all-pass chains whose outputs stay 90 degrees apart over the audio
 // range (10 Hz to 15 kHz within about 1.3 degrees at 48 kHz), so the
 // magnitude of the pair is an envelope of the input without ripple at twice
-// the signal frequency.
+// the signal frequency. Both chains see the same input, so they run side by
+// side: lane 0 of every section is chain A (in phase), lane 1 chain B
+// (quadrature).
 struct HilbertPair {
     static constexpr std::size_t sections = 8;
 
-    std::array<Allpass1, sections> a{};  // chain A: in-phase output
-    std::array<Allpass1, sections> b{};  // chain B: quadrature output
+    std::array<BasicAllpass1<f64x2>, sections> chains{}; // section k of chain A and of chain B
 
     // All coefficients 0 (a pass-through delay chain); use the fs constructor.
     HilbertPair() = default;
@@ -24,15 +25,33 @@ struct HilbertPair {
     explicit HilbertPair(double fs);
 
     // One sample through both chains: sqrt(Q^2 + I^2).
-    double magnitude(double x) {
-        double i = x;
-        double q = x;
-        for (std::size_t k = 0; k < sections; ++k) {
-            i = a[k].process(i);
-            q = b[k].process(q);
-        }
-        return std::sqrt(q * q + i * i);
-    }
+    double magnitude(double x);
 };
 
-}  // namespace tarn::dsp
+// Several Hilbert pairs stepped together, section by section, each with its
+// own input: the same results as magnitude() on each, but the independent
+// chains overlap in the pipeline instead of waiting on one another.
+template <std::size_t N>
+std::array<double, N> magnitudes(const std::array<HilbertPair*, N>& pairs,
+                                 const std::array<double, N>& x) {
+    std::array<f64x2, N> v;
+    for (std::size_t j = 0; j < N; ++j) {
+        v[j] = splat<f64x2>(x[j]);
+    }
+    for (std::size_t k = 0; k < HilbertPair::sections; ++k) {
+        for (std::size_t j = 0; j < N; ++j) {
+            v[j] = pairs[j]->chains[k].process(v[j]);
+        }
+    }
+    std::array<double, N> m;
+    for (std::size_t j = 0; j < N; ++j) {
+        m[j] = std::sqrt(v[j][1] * v[j][1] + v[j][0] * v[j][0]);
+    }
+    return m;
+}
+
+inline double HilbertPair::magnitude(double x) {
+    return magnitudes<1>({this}, {x})[0];
+}
+
+} // namespace tarn::dsp

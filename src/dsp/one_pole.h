@@ -9,8 +9,8 @@ namespace tarn::dsp {
 // filter). Bilinear with prewarping: exactly 1/sqrt(2) at the cut-off, 1 at DC,
 // 0 at fs/2.
 struct OnePole {
-    double g = 0.0;  // integrator gain t/(1+t), t = tan(pi*fc/fs)
-    double s = 0.0;  // integrator state
+    double g = 0.0; // integrator gain t/(1+t), t = tan(pi*fc/fs)
+    double s = 0.0; // integrator state
 
     // The coefficient for a cut-off fc in Hz at sample rate fs; stable for
     // 0 < fc < fs/2 (callers clamp).
@@ -38,4 +38,4 @@ struct OnePole {
     }
 };
 
-}  // namespace tarn::dsp
+} // namespace tarn::dsp

@@ -10,4 +10,4 @@ inline double time_coefficient(double t, double fs) {
     return t > 0.0 ? std::exp(-1.0 / (t * fs)) : 0.0;
 }
 
-}  // namespace tarn::dsp
+} // namespace tarn::dsp

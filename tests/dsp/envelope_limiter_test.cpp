@@ -30,7 +30,9 @@ EnvelopeSettings per_band() {
     return s;
 }
 
-double sine(double amplitude, double f, int i) { return amplitude * std::sin(2.0 * pi * f * i / fs); }
+double sine(double amplitude, double f, int i) {
+    return amplitude * std::sin(2.0 * pi * f * i / fs);
+}
 
 EnvelopeStep step_mono(EnvelopeLimiter& env, double x, double threshold = 1.0) {
     return env.process(std::span<const double>(&x, 1), threshold);
@@ -39,7 +41,7 @@ EnvelopeStep step_mono(EnvelopeLimiter& env, double x, double threshold = 1.0) {
 // Flush-to-zero and denormals-are-zero for one scope, as the plug-in sets
 // them around each process call.
 class FlushDenormals {
-public:
+  public:
     explicit FlushDenormals(bool on) {
 #if defined(__SSE2__)
         saved_ = _mm_getcsr();
@@ -58,7 +60,7 @@ public:
     FlushDenormals(const FlushDenormals&) = delete;
     FlushDenormals& operator=(const FlushDenormals&) = delete;
 
-private:
+  private:
     unsigned saved_ = 0;
 };
 
@@ -73,7 +75,11 @@ TEST(EnvelopeLimiter, CoefficientsFromSettings) {
 
     // Time constants of zero or less are instant; the hold rounds halves away
     // from zero and saturates at the counter's range.
-    struct Case { double t, rate; double coef; std::uint32_t hold; };
+    struct Case {
+        double t, rate;
+        double coef;
+        std::uint32_t hold;
+    };
     const Case cases[] = {
         {0.0, fs, 0.0, 0},
         {-1.0, fs, 0.0, 0},
@@ -119,7 +125,10 @@ TEST(EnvelopeLimiter, GainFollowsThresholdOverLevelAndSnapsToUnity) {
 }
 
 TEST(EnvelopeLimiter, PeakHoldKeepsThePeakForTheHoldTime) {
-    struct Case { double hold, after; std::uint32_t held; };
+    struct Case {
+        double hold, after;
+        std::uint32_t held;
+    };
     // after: the steady level following a single peak of 1.0; within the 0.01 %
     // dead band it keeps restarting the hold, so the peak never drops.
     const Case cases[] = {
@@ -160,13 +169,13 @@ TEST(EnvelopeLimiter, ShorterHoldDoesNotCutAHoldAlreadyCounting) {
 
 TEST(EnvelopeLimiter, PeakLevelOfAFrame) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case { std::vector<double> frame; double level; };
+    struct Case {
+        std::vector<double> frame;
+        double level;
+    };
     const Case cases[] = {
-        {{0.3, -0.9}, 0.9},
-        {{nan, 0.5}, 0.5},
-        {{nan}, 0.0},
-        {{}, 0.0},
-        {{0.1, 0.2, 0.95}, 0.2},  // only channels 0 and 1 count
+        {{0.3, -0.9}, 0.9}, {{nan, 0.5}, 0.5},       {{nan}, 0.0},
+        {{}, 0.0},          {{0.1, 0.2, 0.95}, 0.2}, // only channels 0 and 1 count
     };
     for (const Case& c : cases) {
         EnvelopeLimiter env(2, peak_hold(0.0), fs);
@@ -178,7 +187,9 @@ TEST(EnvelopeLimiter, PerBandLevelOfSteadySines) {
     // Once settled the band envelopes add up to the amplitude, spread by
     // frequency as the crossover's magnitudes.
     constexpr double a = 0.7;
-    struct Case { double f, low, mid, high; };
+    struct Case {
+        double f, low, mid, high;
+    };
     const Case cases[] = {
         {50.0, 0.988, 0.012, 0.0},
         {500.0, 0.008, 0.980, 0.012},
@@ -205,7 +216,11 @@ TEST(EnvelopeLimiter, BandEnvelopesReleaseOverTheirPeriods) {
     // ringing the band envelope decays exponentially with its release time
     // (3 periods: 150, 20, 2 ms), measured from 1/e to 1/e^2 of the start.
     // The same with flush to zero: the decay must not rest on subnormals.
-    struct Case { double f; std::size_t band; double release; };
+    struct Case {
+        double f;
+        std::size_t band;
+        double release;
+    };
     const Case cases[] = {{50.0, 0, 0.150}, {500.0, 1, 0.020}, {6000.0, 2, 0.002}};
     for (const bool ftz : {false, true}) {
         for (const Case& c : cases) {
@@ -222,7 +237,8 @@ TEST(EnvelopeLimiter, BandEnvelopesReleaseOverTheirPeriods) {
                 st = step_mono(env, 0.0);
                 const double v = std::array{st.band_low, st.band_mid, st.band_high}[c.band];
                 for (std::size_t k = 0; k < 2; ++k) {
-                    if (fell[k] < 0 && v < start[c.band] * std::exp(-1.0 - static_cast<double>(k))) {
+                    if (fell[k] < 0 &&
+                        v < start[c.band] * std::exp(-1.0 - static_cast<double>(k))) {
                         fell[k] = i;
                     }
                 }
@@ -236,7 +252,10 @@ TEST(EnvelopeLimiter, BandEnvelopesReleaseOverTheirPeriods) {
 }
 
 TEST(EnvelopeLimiter, DetectorChangeResetsOtherChangesKeepState) {
-    struct Case { EnvelopeSettings next; bool resets; };
+    struct Case {
+        EnvelopeSettings next;
+        bool resets;
+    };
     EnvelopeSettings slower;
     slower.attack = 0.010;
     slower.release = 0.5;
@@ -271,7 +290,10 @@ TEST(EnvelopeLimiter, DetectorChangeResetsOtherChangesKeepState) {
 }
 
 TEST(EnvelopeLimiter, TwoChannelsShareOneGainAndReportTheLargerBands) {
-    struct Case { double amp0, f0, amp1, f1; int winner; };
+    struct Case {
+        double amp0, f0, amp1, f1;
+        int winner;
+    };
     const Case cases[] = {
         {0.2, 1000.0, 0.8, 60.0, 1},
         {0.8, 60.0, 0.2, 1000.0, 0},
@@ -279,7 +301,8 @@ TEST(EnvelopeLimiter, TwoChannelsShareOneGainAndReportTheLargerBands) {
     };
     for (const Case& c : cases) {
         EnvelopeLimiter stereo(2, per_band(), fs);
-        std::array<EnvelopeLimiter, 2> mono{EnvelopeLimiter(1, per_band(), fs), EnvelopeLimiter(1, per_band(), fs)};
+        std::array<EnvelopeLimiter, 2> mono{EnvelopeLimiter(1, per_band(), fs),
+                                            EnvelopeLimiter(1, per_band(), fs)};
         EnvelopeStep st;
         std::array<EnvelopeStep, 2> m;
         for (int i = 0; i < 24000; ++i) {
@@ -293,7 +316,7 @@ TEST(EnvelopeLimiter, TwoChannelsShareOneGainAndReportTheLargerBands) {
         EXPECT_EQ(st.band_mid, w.band_mid);
         EXPECT_EQ(st.band_high, w.band_high);
         EXPECT_EQ(st.level, w.level);
-        EXPECT_EQ(st.gain, w.gain);  // the one gain follows the louder channel
+        EXPECT_EQ(st.gain, w.gain); // the one gain follows the louder channel
     }
 }
 
@@ -313,5 +336,5 @@ TEST(EnvelopeLimiter, NanPoisonsBandsButLevelAndGainStayFinite) {
     EXPECT_NEAR(step_mono(env, 0.5, 0.5).level, 0.0, 0.5);
 }
 
-}  // namespace
-}  // namespace tarn::dsp
+} // namespace
+} // namespace tarn::dsp

@@ -42,10 +42,14 @@ double measured_gain(const std::function<double(double)>& filter, double f, doub
 
 // Bilinear Butterworth magnitudes: |H|^2 = 1/(1 + r^4) low-pass, r^4/(1 + r^4)
 // high-pass, with r = tan(pi f/fs)/tan(pi fc/fs).
-double ratio4(double f, double fc, double fs) { return std::pow(std::tan(pi * f / fs) / std::tan(pi * fc / fs), 4); }
+double ratio4(double f, double fc, double fs) {
+    return std::pow(std::tan(pi * f / fs) / std::tan(pi * fc / fs), 4);
+}
 
 TEST(Filters, SectionDesignUsesPrewarpedK) {
-    struct Case { double fc, k; };
+    struct Case {
+        double fc, k;
+    };
     for (const Case c : {Case{150.0, 0.0098177925}, Case{1500.0, 0.0984914034}}) {
         const double n = 1.0 / (1.0 + std::numbers::sqrt2 * c.k + c.k * c.k);
         const Biquad lp = Biquad::butterworth_lowpass(c.fc, 48000.0);
@@ -60,7 +64,10 @@ TEST(Filters, SectionDesignUsesPrewarpedK) {
 TEST(Filters, MagnitudeAnchors) {
     constexpr double fs = 48000.0;
     enum class Kind { lowpass, highpass, one_pole };
-    struct Case { Kind kind; double fc, f, expected; };
+    struct Case {
+        Kind kind;
+        double fc, f, expected;
+    };
     const double s = std::sqrt(0.5);
     const Case cases[] = {
         {Kind::lowpass, 150.0, 0.0, 1.0},
@@ -70,13 +77,16 @@ TEST(Filters, MagnitudeAnchors) {
         {Kind::lowpass, 1500.0, 6000.0, std::sqrt(1.0 / (1.0 + ratio4(6000.0, 1500.0, fs)))},
         {Kind::highpass, 150.0, 0.0, 0.0},
         {Kind::highpass, 150.0, 150.0, s},
-        {Kind::highpass, 150.0, 600.0, std::sqrt(ratio4(600.0, 150.0, fs) / (1.0 + ratio4(600.0, 150.0, fs)))},
+        {Kind::highpass, 150.0, 600.0,
+         std::sqrt(ratio4(600.0, 150.0, fs) / (1.0 + ratio4(600.0, 150.0, fs)))},
         {Kind::highpass, 1500.0, 1500.0, s},
-        {Kind::highpass, 1500.0, 375.0, std::sqrt(ratio4(375.0, 1500.0, fs) / (1.0 + ratio4(375.0, 1500.0, fs)))},
+        {Kind::highpass, 1500.0, 375.0,
+         std::sqrt(ratio4(375.0, 1500.0, fs) / (1.0 + ratio4(375.0, 1500.0, fs)))},
         {Kind::one_pole, 1000.0, 0.0, 1.0},
         {Kind::one_pole, 1000.0, 1000.0, s},
         {Kind::one_pole, 1000.0, 4000.0,
-         1.0 / std::sqrt(1.0 + std::pow(std::tan(pi * 4000.0 / fs) / std::tan(pi * 1000.0 / fs), 2))},
+         1.0 /
+             std::sqrt(1.0 + std::pow(std::tan(pi * 4000.0 / fs) / std::tan(pi * 1000.0 / fs), 2))},
     };
     for (const Case& c : cases) {
         std::function<double(double)> filter;
@@ -115,10 +125,14 @@ TEST(Filters, HilbertPairStaysInQuadrature) {
 }
 
 TEST(Filters, OnePoleFlushesOnlyInSilence) {
-    struct Case { double fc, tail; bool flushed; };
+    struct Case {
+        double fc, tail;
+        bool flushed;
+    };
     // A silent tail ends in an exact zero state; a tiny but non-zero input is
     // followed, not flushed.
-    for (const Case c : {Case{1000.0, 0.0, true}, Case{20.0, 0.0, true}, Case{1000.0, 1e-30, false}}) {
+    for (const Case c :
+         {Case{1000.0, 0.0, true}, Case{20.0, 0.0, true}, Case{1000.0, 1e-30, false}}) {
         OnePole p;
         p.set_cutoff(c.fc, 48000.0);
         for (int i = 0; i < 4800; ++i) {
@@ -142,7 +156,9 @@ TEST(Filters, CrossoverSendsEachSineToItsBand) {
     // The bands are magnitude-complementary (Linkwitz-Riley), so the band
     // gains of one sine add up to 1 even though the samples do not.
     constexpr double fs = 48000.0;
-    struct Case { double f, low, mid, high; };
+    struct Case {
+        double f, low, mid, high;
+    };
     for (const Case c : {Case{50.0, 0.988, 0.012, 0.0}, Case{1000.0, 0.0, 0.835, 0.165},
                          Case{5000.0, 0.0, 0.008, 0.992}}) {
         for (int band = 0; band < 3; ++band) {
@@ -153,10 +169,15 @@ TEST(Filters, CrossoverSendsEachSineToItsBand) {
                     return band == 0 ? s.low : band == 1 ? s.mid : s.high;
                 },
                 c.f, fs);
-            EXPECT_NEAR(g, band == 0 ? c.low : band == 1 ? c.mid : c.high, 0.002) << c.f << " band " << band;
+            EXPECT_NEAR(g,
+                        band == 0   ? c.low
+                        : band == 1 ? c.mid
+                                    : c.high,
+                        0.002)
+                << c.f << " band " << band;
         }
     }
 }
 
-}  // namespace
-}  // namespace tarn::dsp
+} // namespace
+} // namespace tarn::dsp
