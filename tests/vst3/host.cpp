@@ -198,7 +198,12 @@ const QueueTable queue_table = [] {
         *value = points[static_cast<std::size_t>(i)].second;
         return V3_OK;
     };
-    t.queue.add_point = [](void*, int32_t, double, int32_t*) -> v3_result { return V3_FALSE; };
+    t.queue.add_point = [](void* s, int32_t offset, double value, int32_t* index) -> v3_result {
+        auto& points = queue_of(s).points;
+        points.emplace_back(offset, value);
+        if (index) *index = static_cast<int32_t>(points.size() - 1);
+        return V3_OK;
+    };
     return t;
 }();
 
@@ -221,8 +226,18 @@ const ChangesTable changes_table = [] {
         if (i < 0 || static_cast<std::size_t>(i) >= queues.size()) return nullptr;
         return reinterpret_cast<v3_param_value_queue**>(queues[static_cast<std::size_t>(i)]);
     };
-    t.changes.add_param_data = [](void*, v3_param_id*, int32_t*) -> v3_param_value_queue** {
-        return nullptr;
+    t.changes.add_param_data = [](void* s, v3_param_id* id, int32_t* index) -> v3_param_value_queue** {
+        auto& queues = changes_of(s).queues;
+        if (id == nullptr) return nullptr;
+        for (std::size_t i = 0; i < queues.size(); ++i) {
+            if (queues[i]->id == *id) {
+                if (index) *index = static_cast<int32_t>(i);
+                return reinterpret_cast<v3_param_value_queue**>(queues[i]);
+            }
+        }
+        queues.push_back(new ParamChanges::Queue{&queue_table, *id, {}});
+        if (index) *index = static_cast<int32_t>(queues.size() - 1);
+        return reinterpret_cast<v3_param_value_queue**>(queues.back());
     };
     return t;
 }();
@@ -315,6 +330,7 @@ v3_process_data Block::data(Ptr<v3_param_changes> changes) {
     d.inputs = &in_bus;
     d.outputs = &out_bus;
     d.input_params = changes;
+    d.output_params = output_changes.ptr();
     return d;
 }
 

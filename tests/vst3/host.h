@@ -163,6 +163,7 @@ struct Block {
     std::vector<std::vector<float>> in, out;
     std::vector<float*> in_ptrs, out_ptrs;
     v3_audio_bus_buffers in_bus{}, out_bus{};
+    ParamChanges output_changes;  // what the plug-in reports back, as hosts provide
 };
 
 // setup_processing(sample rate, 32 bit), set_active(1), set_processing(1).
