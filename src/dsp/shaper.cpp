@@ -21,6 +21,16 @@ double Shaper::bend(double x) const {
     return -(threshold_ + room_neg_ * saturator_law(law_, (a - threshold_) * inv_room_neg_));
 }
 
+Shaper::Shaped Shaper::shape_with_crest_offset(double s) const {
+    const double a = std::fabs(s);
+    if (threshold_ >= a) return {s, 0.0};
+    const double e = a - threshold_;
+    const double top = room_pos_ * saturator_law(law_, e * inv_room_pos_);
+    const double bottom = room_neg_ * saturator_law(law_, e * inv_room_neg_);
+    const double d = top - bottom;
+    return {s > 0.0 ? threshold_ + top : -(threshold_ + bottom), d > 0.0 ? 0.5 * d : 0.0};
+}
+
 Shaper Shaper::symmetric(double threshold, double room, SaturatorLaw law) {
     Shaper s;
     s.threshold_ = threshold;

@@ -66,6 +66,14 @@ class Shaper {
         return d > 0.0 ? 0.5 * d : 0.0; // written so that a NaN difference gives 0
     }
 
+    // shape(s) and crest_offset(s) together, with each law value computed once: the same
+    // operations, so the same bits as the two calls.
+    struct Shaped {
+        double y;            // shape(s)
+        double crest_offset; // crest_offset(s)
+    };
+    Shaped shape_with_crest_offset(double s) const;
+
     bool is_symmetric() const { return room_neg_ == room_pos_; }
     double threshold() const { return threshold_; }
     double room_pos() const { return room_pos_; }

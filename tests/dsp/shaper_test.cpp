@@ -17,7 +17,9 @@ const double R = T * db_to_gain(1.0) - T;
 constexpr SaturatorLaw all_laws[] = {SaturatorLaw::tanh, SaturatorLaw::soft_knee,
                                      SaturatorLaw::firm_knee, SaturatorLaw::smooth};
 
-std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+std::uint64_t bits(double x) {
+    return std::bit_cast<std::uint64_t>(x);
+}
 
 TEST(Shaper, WorkedValues) {
     struct Case {
@@ -54,12 +56,27 @@ TEST(Shaper, AsymmetricSqueezesTheNegativeSide) {
     EXPECT_EQ(s.crest_offset(std::numeric_limits<double>::quiet_NaN()), 0.0);
 }
 
+// The saturator stage evaluates curve and crest offset in one go; it must agree with the
+// two separate evaluations to the bit.
+TEST(Shaper, CombinedEvaluationMatchesTheParts) {
+    for (SaturatorLaw law : all_laws) {
+        for (double asym : {0.0, 0.4, 1.0}) {
+            const Shaper s = Shaper::asymmetric(T, R, asym, law);
+            for (double x : {-3.0, -1.0, -T, -0.5, -0.0, 0.0, 0.9, 1.0, 2.0, 1e20, std::nan("")}) {
+                const Shaper::Shaped both = s.shape_with_crest_offset(x);
+                EXPECT_EQ(bits(both.y), bits(s.shape(x))) << x;
+                EXPECT_EQ(bits(both.crest_offset), bits(s.crest_offset(x))) << x;
+            }
+        }
+    }
+}
+
 TEST(Shaper, PassesSamplesAtAndUnderTheThresholdBitForBit) {
     const double xs[] = {T, -T, 0.0, -0.0, 0.5, -0.5, std::nextafter(T, 0.0), 4.9e-324};
     for (SaturatorLaw law : all_laws) {
-        for (const Shaper& s :
-             {Shaper::symmetric(T, R, law), Shaper::asymmetric(T, R, 1.0, law)}) {
-            for (double x : xs) EXPECT_EQ(bits(s.shape(x)), bits(x)) << x;
+        for (const Shaper& s : {Shaper::symmetric(T, R, law), Shaper::asymmetric(T, R, 1.0, law)}) {
+            for (double x : xs)
+                EXPECT_EQ(bits(s.shape(x)), bits(x)) << x;
         }
         EXPECT_TRUE(std::isnan(Shaper::symmetric(T, R, law).shape(std::nan(""))));
     }
@@ -108,7 +125,8 @@ TEST(Shaper, AsymmetryZeroIsTheSymmetricCurve) {
         const Shaper a = Shaper::symmetric(T, R, law);
         const Shaper b = Shaper::asymmetric(T, R, 0.0, law);
         EXPECT_TRUE(b.is_symmetric());
-        for (double x = -3.0; x <= 3.0; x += 0.01) EXPECT_EQ(bits(a.shape(x)), bits(b.shape(x)));
+        for (double x = -3.0; x <= 3.0; x += 0.01)
+            EXPECT_EQ(bits(a.shape(x)), bits(b.shape(x)));
     }
 }
 
