@@ -26,7 +26,10 @@ class TarnClap : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string error;
-        library_ = Library::open(TARN_CLAP_PATH, &error).release();
+        // Kept mapped: the framework's process-wide logger is never freed on
+        // purpose (late static destructors may still log), and LeakSanitizer
+        // would count it lost once the library is unmapped.
+        library_ = Library::open(TARN_CLAP_PATH, &error, true).release();
         ASSERT_NE(library_, nullptr) << error;
     }
     static void TearDownTestSuite() {

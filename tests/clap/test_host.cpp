@@ -7,8 +7,9 @@
 
 namespace clap_test {
 
-std::unique_ptr<Library> Library::open(const std::string& path, std::string* error) {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+std::unique_ptr<Library> Library::open(const std::string& path, std::string* error,
+                                       bool keep_mapped) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (keep_mapped ? RTLD_NODELETE : 0));
     if (handle == nullptr) {
         *error = dlerror();
         return nullptr;

@@ -26,8 +26,10 @@ namespace clap_test {
 // this process. Owns init/deinit.
 class Library {
 public:
-    // Null with a reason in *error when the file cannot be used.
-    static std::unique_ptr<Library> open(const std::string& path, std::string* error);
+    // Null with a reason in *error when the file cannot be used. keep_mapped
+    // leaves the file mapped after dlclose, as hosts that never unload do.
+    static std::unique_ptr<Library> open(const std::string& path, std::string* error,
+                                         bool keep_mapped = false);
     // An entry linked into this process; null if its init fails.
     static std::unique_ptr<Library> in_process(const clap_plugin_entry_t* entry);
     ~Library();
