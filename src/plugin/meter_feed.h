@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -26,11 +27,12 @@ class MeterFeed {
     MeterFeed& operator=(const MeterFeed&) = delete;
 
     // [editor thread] Pops every waiting record, in order, into sink(const MeterRecord&).
-    // Returns false without waiting when another reader holds the lock.
+    // Returns false without waiting when another reader holds the lock. At most one ring's
+    // worth per call, so a producer that keeps pace cannot hold the editor here forever.
     template <class Sink> bool try_drain(Sink&& sink) {
         if (lock_.exchange(1, std::memory_order_acquire) != 0) return false;
         MeterRecord record;
-        while (consumer_.pop(record))
+        for (std::size_t n = 0; n < MeterRing::capacity && consumer_.pop(record); ++n)
             sink(record);
         lock_.store(0, std::memory_order_release);
         return true;

@@ -93,6 +93,25 @@ TEST(MeterFeed, BusyLockSkipsTheDrainWithoutWaiting) {
     EXPECT_TRUE(feed.try_drain([](const MeterRecord&) {})); // released again
 }
 
+// A producer that keeps pace (here: one push per record taken) cannot keep the editor in
+// one drain forever: a call takes at most one ring's worth, in order.
+TEST(MeterFeed, DrainTakesAtMostOneRingPerCall) {
+    auto [producer, consumer] = MeterRing::create();
+    MeterFeed feed(std::move(consumer));
+    std::uint32_t next = 0;
+    while (producer.push(stamped(next)))
+        ++next;
+    std::uint32_t taken = 0;
+    feed.try_drain([&, &p = producer](const MeterRecord& r) {
+        std::uint32_t s = 0;
+        EXPECT_TRUE(whole(r, s));
+        EXPECT_EQ(s, taken++);
+        EXPECT_TRUE(p.push(stamped(next++)));
+    });
+    EXPECT_EQ(taken, 4096u);
+    EXPECT_EQ(drain(feed).size(), 4096u);
+}
+
 TEST(MeterFeed, SampleRateIs48kUntilPublished) {
     auto [producer, consumer] = MeterRing::create();
     MeterFeed feed(std::move(consumer));
