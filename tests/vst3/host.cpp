@@ -22,8 +22,8 @@ std::u16string utf16(std::string_view ascii) { return {ascii.begin(), ascii.end(
 // ---------------------------------------------------------------------------
 // Module
 
-Module::Module(const std::string& path) {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+Module::Module(const std::string& path, bool keep_mapped) {
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (keep_mapped ? RTLD_NODELETE : 0));
     if (handle_ == nullptr) {
         error_ = dlerror();
         return;

@@ -38,10 +38,12 @@ Ptr<T> query(void* obj, const v3_tuid iid) {
 std::string utf8(const int16_t* text, std::size_t max = 128);
 std::u16string utf16(std::string_view ascii);
 
-// dlopen + ModuleEntry; ModuleExit + dlclose on destruction.
+// dlopen + ModuleEntry; ModuleExit + dlclose on destruction. keep_mapped
+// leaves the file mapped after dlclose, as hosts that never unload do (so
+// that the leak checker still sees what process-wide objects it holds).
 class Module {
 public:
-    explicit Module(const std::string& path);
+    explicit Module(const std::string& path, bool keep_mapped = false);
     ~Module();
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;

@@ -26,8 +26,9 @@ constexpr uint32_t param_id(std::string_view id) {
     return h & 0x7FFFFFFFu;
 }
 
+// Kept mapped: the binary's logger lives as long as the process.
 inline host::Module& tarn_module() {
-    static host::Module module(TARN_VST3_BINARY);
+    static host::Module module(TARN_VST3_BINARY, true);
     return module;
 }
 
