@@ -74,6 +74,16 @@ ReadResult read_up_to(const ReadFn& read, uint64_t length, std::string& out) {
     return ReadResult::ok;
 }
 
+// Host-facing calls come through C function pointers: no exception (only
+// std::bad_alloc is possible) may leave them.
+template <class Body> bool guarded(Body body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 bool load_document(ParamSet& params, std::string_view bytes, const AppliedFn& applied) {
@@ -91,111 +101,119 @@ bool load_document(ParamSet& params, std::string_view bytes, const AppliedFn& ap
 }
 
 bool save_clap(const ParamSet& params, std::string_view version, const WriteFn& write) {
-    const std::optional<std::string> document = build_document(params, version);
-    if (!document) {
-        save_failed("Could not format as JSON");
-        return false;
-    }
-    uint64_t length = document->size();
-    char header[8];
-    for (char& byte : header) {
-        byte = static_cast<char>(length & 0xFF);
-        length >>= 8;
-    }
-    if (!write_all(write, header, sizeof header)) {
-        save_failed("Error or end of stream while writing the state length");
-        return false;
-    }
-    if (!write_all(write, document->data(), document->size())) {
-        save_failed("Error or end of stream while writing the state buffer");
-        return false;
-    }
-    log_size("Saved state", document->size());
-    return true;
+    return guarded([&] {
+        const std::optional<std::string> document = build_document(params, version);
+        if (!document) {
+            save_failed("Could not format as JSON");
+            return false;
+        }
+        uint64_t length = document->size();
+        char header[8];
+        for (char& byte : header) {
+            byte = static_cast<char>(length & 0xFF);
+            length >>= 8;
+        }
+        if (!write_all(write, header, sizeof header)) {
+            save_failed("Error or end of stream while writing the state length");
+            return false;
+        }
+        if (!write_all(write, document->data(), document->size())) {
+            save_failed("Error or end of stream while writing the state buffer");
+            return false;
+        }
+        log_size("Saved state", document->size());
+        return true;
+    });
 }
 
 bool load_clap(ParamSet& params, const ReadFn& read, const AppliedFn& applied) {
-    unsigned char header[8];
-    uint64_t got = 0;
-    while (got < sizeof header) {
-        const int64_t n = read(header + got, sizeof header - got);
-        if (n <= 0 || static_cast<uint64_t>(n) > sizeof header - got) {
-            load_failed("Error or end of stream while reading the state length");
+    return guarded([&] {
+        unsigned char header[8];
+        uint64_t got = 0;
+        while (got < sizeof header) {
+            const int64_t n = read(header + got, sizeof header - got);
+            if (n <= 0 || static_cast<uint64_t>(n) > sizeof header - got) {
+                load_failed("Error or end of stream while reading the state length");
+                return false;
+            }
+            got += static_cast<uint64_t>(n);
+        }
+        uint64_t length = 0;
+        for (int i = 7; i >= 0; --i)
+            length = (length << 8) | header[i];
+        if (length > max_state_bytes) {
+            load_failed("Malformed length");
             return false;
         }
-        got += static_cast<uint64_t>(n);
-    }
-    uint64_t length = 0;
-    for (int i = 7; i >= 0; --i)
-        length = (length << 8) | header[i];
-    if (length > max_state_bytes) {
-        load_failed("Malformed length");
-        return false;
-    }
-    std::string bytes;
-    switch (read_up_to(read, length, bytes)) {
-    case ReadResult::ok:
-        break;
-    case ReadResult::no_memory:
-        load_failed("Failed to allocate buffer for state stream");
-        return false;
-    case ReadResult::error:
-        load_failed("Error while reading the state buffer");
-        return false;
-    }
-    return load_document(params, bytes, applied);
+        std::string bytes;
+        switch (read_up_to(read, length, bytes)) {
+        case ReadResult::ok:
+            break;
+        case ReadResult::no_memory:
+            load_failed("Failed to allocate buffer for state stream");
+            return false;
+        case ReadResult::error:
+            load_failed("Error while reading the state buffer");
+            return false;
+        }
+        return load_document(params, bytes, applied);
+    });
 }
 
 bool save_vst3(const ParamSet& params, std::string_view version, const Vst3Stream& stream) {
-    const std::optional<std::string> document = build_document(params, version);
-    if (!document) return false;
-    // Partial writes are repeated and a refused write is reported, so a host
-    // never stores a cut-off state believing it whole.
-    const WriteFn write = [&stream](const void* data, uint64_t size) -> int64_t {
-        const auto n =
-            static_cast<int32_t>(std::min<uint64_t>(size, std::numeric_limits<int32_t>::max()));
-        const std::optional<int32_t> written = stream.write(data, n);
-        return written ? *written : -1;
-    };
-    if (!write_all(write, document->data(), document->size())) {
-        save_failed("Error or end of stream while writing the state buffer");
-        return false;
-    }
-    log_size("Saved state", document->size());
-    return true;
+    return guarded([&] {
+        const std::optional<std::string> document = build_document(params, version);
+        if (!document) return false;
+        // Partial writes are repeated and a refused write is reported, so a host
+        // never stores a cut-off state believing it whole.
+        const WriteFn write = [&stream](const void* data, uint64_t size) -> int64_t {
+            const auto n =
+                static_cast<int32_t>(std::min<uint64_t>(size, std::numeric_limits<int32_t>::max()));
+            const std::optional<int32_t> written = stream.write(data, n);
+            return written ? *written : -1;
+        };
+        if (!write_all(write, document->data(), document->size())) {
+            save_failed("Error or end of stream while writing the state buffer");
+            return false;
+        }
+        log_size("Saved state", document->size());
+        return true;
+    });
 }
 
 bool load_vst3(ParamSet& params, const Vst3Stream& stream, const AppliedFn& applied) {
-    const std::optional<int64_t> start = stream.tell();
-    if (!start) return false;
-    const std::optional<int64_t> end = stream.seek(0, SeekOrigin::end);
-    if (!end) return false;
-    const std::optional<int64_t> back = stream.seek(*start, SeekOrigin::set);
-    if (!back || *back != *start) return false;
-    // A stream that ends before its start, or holds more than any state, is
-    // damaged; reading its size through 32 bits would wrap instead.
-    if (*end < *start || static_cast<uint64_t>(*end - *start) > max_state_bytes) {
-        load_failed("Malformed length");
-        return false;
-    }
-    const ReadFn read = [&stream](void* data, uint64_t size) -> int64_t {
-        const std::optional<int32_t> n = stream.read(data, static_cast<int32_t>(size));
-        return n ? *n : -1;
-    };
-    const auto size = static_cast<uint64_t>(*end - *start);
-    std::string bytes;
-    switch (read_up_to(read, size, bytes)) {
-    case ReadResult::ok:
-        break;
-    case ReadResult::no_memory:
-        load_failed("Failed to allocate buffer for state stream");
-        return false;
-    case ReadResult::error:
-        return false;
-    }
-    // Fewer bytes than the stream's length: cut off, refused like a failed read.
-    if (bytes.size() != size) return false;
-    return load_document(params, bytes, applied);
+    return guarded([&] {
+        const std::optional<int64_t> start = stream.tell();
+        if (!start) return false;
+        const std::optional<int64_t> end = stream.seek(0, SeekOrigin::end);
+        if (!end) return false;
+        const std::optional<int64_t> back = stream.seek(*start, SeekOrigin::set);
+        if (!back || *back != *start) return false;
+        // A stream that ends before its start, or holds more than any state, is
+        // damaged; reading its size through 32 bits would wrap instead.
+        if (*end < *start || static_cast<uint64_t>(*end - *start) > max_state_bytes) {
+            load_failed("Malformed length");
+            return false;
+        }
+        const ReadFn read = [&stream](void* data, uint64_t size) -> int64_t {
+            const std::optional<int32_t> n = stream.read(data, static_cast<int32_t>(size));
+            return n ? *n : -1;
+        };
+        const auto size = static_cast<uint64_t>(*end - *start);
+        std::string bytes;
+        switch (read_up_to(read, size, bytes)) {
+        case ReadResult::ok:
+            break;
+        case ReadResult::no_memory:
+            load_failed("Failed to allocate buffer for state stream");
+            return false;
+        case ReadResult::error:
+            return false;
+        }
+        // Fewer bytes than the stream's length: cut off, refused like a failed read.
+        if (bytes.size() != size) return false;
+        return load_document(params, bytes, applied);
+    });
 }
 
 } // namespace tarn::fw::state

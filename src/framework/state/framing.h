@@ -4,7 +4,8 @@
 // CLAP: an 8-byte little-endian length, then the document; nothing after.
 // VST3: the document alone, from the stream's position to its end.
 // The protocol layers glue their stream structs to these callbacks.
-// [main-thread]; neither direction takes a lock the audio thread uses.
+// [main-thread]; neither direction throws or takes a lock the audio thread
+// uses.
 
 #include <cstdint>
 #include <functional>
