@@ -1,6 +1,6 @@
 // The logger chooses its destination once per process, so each case runs
-// this test binary again as a child (only LogChild.DISABLED_Write, with the
-// environment of the case) and reads what came out.
+// this test binary again as a child, with the environment of the case, and
+// reads what came out.
 
 #include "framework/log.h"
 
@@ -27,9 +27,10 @@ namespace {
 constexpr int child_threads = 8;
 constexpr int lines_per_thread = 300;
 
-// The child's side. Not run on its own (disabled); the parent asks for it.
-TEST(LogChild, DISABLED_Write) {
-    if (std::getenv("TARN_LOG_TEST_THREADS") == nullptr) {
+// The child's side: started with TARN_LOG_TEST_CHILD set, this binary logs
+// and exits before any test runs ("threads": many threads at once).
+void child_main(std::string_view mode) {
+    if (mode != "threads") {
         log::error("first");
         log::trace("second");
         return;
@@ -44,6 +45,13 @@ TEST(LogChild, DISABLED_Write) {
     for (auto& thread : threads)
         thread.join();
 }
+
+[[maybe_unused]] const bool is_child = [] {
+    const char* mode = std::getenv("TARN_LOG_TEST_CHILD");
+    if (mode == nullptr) return false;
+    child_main(mode);
+    std::_Exit(0);
+}();
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -73,16 +81,14 @@ class LogDestination : public ::testing::Test {
             env.emplace_back(*e);
         }
         if (destination) env.push_back("TARN_LOG=" + *destination);
-        if (threads) env.emplace_back("TARN_LOG_TEST_THREADS=1");
+        env.emplace_back(threads ? "TARN_LOG_TEST_CHILD=threads" : "TARN_LOG_TEST_CHILD=lines");
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);
 
         std::string exe = "/proc/self/exe";
-        std::string filter = "--gtest_filter=LogChild.DISABLED_Write";
-        std::string disabled = "--gtest_also_run_disabled_tests";
-        char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
+        char* argv[] = {exe.data(), nullptr};
 
         const std::string err_path = dir_ + "child.stderr";
         posix_spawn_file_actions_t actions;
