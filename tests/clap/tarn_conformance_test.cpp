@@ -82,6 +82,16 @@ TEST_F(TarnClap, EntryAnswersOnlyThePluginFactory) {
     }
 }
 
+TEST_F(TarnClap, ExportsOnlyItsEntry) {
+    EXPECT_NE(library_->symbol("clap_entry"), nullptr);
+    // Framework functions stay inside the file, so two plug-ins built on it
+    // never bind to each other's copies.
+    for (const char* name : {"_ZN4tarn2fw4clap10entry_initEPKc", "_ZN4tarn2fw18plugin_descriptionEv",
+                             "_ZN4tarn2fw3log9init_onceEv", "_ZN4tarn10TarnPluginC1Ev"}) {
+        EXPECT_EQ(library_->symbol(name), nullptr) << name;
+    }
+}
+
 TEST_F(TarnClap, FactoryDescribesOnePlugin) {
     const clap_plugin_factory_t* f = library_->factory();
     ASSERT_NE(f, nullptr);

@@ -39,6 +39,10 @@ Library::~Library() {
     if (handle_ != nullptr) dlclose(handle_);
 }
 
+void* Library::symbol(const char* name) const {
+    return handle_ != nullptr ? dlsym(handle_, name) : nullptr;
+}
+
 const clap_plugin_factory_t* Library::factory() const {
     return static_cast<const clap_plugin_factory_t*>(entry_->get_factory(CLAP_PLUGIN_FACTORY_ID));
 }

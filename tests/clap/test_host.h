@@ -37,6 +37,8 @@ public:
     Library& operator=(const Library&) = delete;
 
     const clap_plugin_entry_t& entry() const { return *entry_; }
+    // A symbol the file exports, or null (always null in process).
+    void* symbol(const char* name) const;
     const clap_plugin_factory_t* factory() const;
 
 private:

@@ -158,8 +158,12 @@ void ClapInstance::reset() {
 void ClapInstance::on_main_thread() { check_.report_pending(); }
 
 void ClapInstance::flush(const InputEvents* in, const OutputEvents* out) noexcept {
-    if (is_processing()) check_.on_audio_thread("params flush while processing");
     apply_input_events(params(), in);
+    if (is_processing()) {
+        // process may be draining the queue right now; it sends these instead.
+        check_.on_audio_thread("params flush while processing");
+        return;
+    }
     gestures_.drain(out);
 }
 
