@@ -39,7 +39,8 @@ void open_destination(Logger& l) {
     l.out = stderr;
     const char* path = std::getenv("TARN_LOG");
     if (path == nullptr || names_stderr(path)) return;
-    FILE* file = std::fopen(path, "a");
+    // "e": the descriptor does not leak into processes the host starts.
+    FILE* file = std::fopen(path, "ae");
     if (file == nullptr) {
         const int err = errno;
         std::fprintf(stderr, "Could not open log file '%s': %s; logging to standard error\n", path,
