@@ -11,6 +11,7 @@
 #include "framework/clap/copy_text.h"
 #include "framework/clap/extensions.h"
 #include "framework/clap/instance.h"
+#include "framework/clap/no_throw.h"
 #include "framework/clap/param_values.h"
 #include "framework/params/param_set.h"
 
@@ -57,16 +58,20 @@ bool get_value(const Plugin* p, Id id, double* out) {
 bool value_to_text(const Plugin* p, Id id, double value, char* out, uint32_t capacity) {
     Param* param = find(p, id);
     if (param == nullptr || !std::isfinite(value)) return false;
-    return copy_text(out, capacity, param->text(normalized_value(*param, value), true));
+    return or_failed(false, [&] {
+        return copy_text(out, capacity, param->text(normalized_value(*param, value), true));
+    });
 }
 
 bool text_to_value(const Plugin* p, Id id, const char* text, double* out) {
     Param* param = find(p, id);
     if (param == nullptr || text == nullptr || out == nullptr) return false;
-    const std::optional<float> normalized = param->parse(text);
-    if (!normalized) return false;
-    *out = clap_value(*param, *normalized);
-    return true;
+    return or_failed(false, [&] {
+        const std::optional<float> normalized = param->parse(text);
+        if (!normalized) return false;
+        *out = clap_value(*param, *normalized);
+        return true;
+    });
 }
 
 void flush(const Plugin* p, const InputEvents* in, const OutputEvents* out) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/clap/instance.h"
+#include "framework/clap/no_throw.h"
 #include "framework/plugin_instance.h"
 
 namespace tarn::fw::clap {
@@ -20,8 +21,9 @@ const Plugin* create_plugin(const PluginFactory*, const Host* host, const char* 
     if (std::strcmp(plugin_id, desc.id) != 0) return nullptr;
     if (!version_is_compatible(host->clap_version)) return nullptr;
     // Owned by the host from here on; Plugin::destroy deletes it.
-    auto* instance = new ClapInstance(host, desc, plugin_description());
-    return instance->plugin();
+    return or_failed<const Plugin*>(nullptr, [&] {
+        return (new ClapInstance(host, desc, plugin_description()))->plugin();
+    });
 }
 
 constexpr PluginFactory factory{&get_plugin_count, &get_plugin_descriptor, &create_plugin};

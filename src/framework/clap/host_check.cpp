@@ -7,8 +7,14 @@
 namespace tarn::fw::clap {
 namespace {
 
-void report(const char* what) {
-    if constexpr (report_host_misuse) log::error(std::string("CLAP host misbehaved: ") + what);
+void report(const char* what) noexcept {
+    if constexpr (report_host_misuse) {
+        try {
+            log::error(std::string("CLAP host misbehaved: ") + what);
+        } catch (...) {
+            // Out of memory while reporting: the report is lost, the host is not.
+        }
+    }
 }
 
 }  // namespace

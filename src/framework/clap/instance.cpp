@@ -4,6 +4,7 @@
 
 #include "framework/clap/extensions.h"
 #include "framework/clap/input_events.h"
+#include "framework/clap/no_throw.h"
 #include "framework/clap/param_values.h"
 #include "framework/params/param_set.h"
 
@@ -29,7 +30,9 @@ void cb_destroy(const Plugin* p) {
 
 bool cb_activate(const Plugin* p, double sample_rate, uint32_t min_frames, uint32_t max_frames) {
     ClapInstance* self = ClapInstance::from(p);
-    return self != nullptr && self->activate(sample_rate, min_frames, max_frames);
+    return self != nullptr && or_failed(false, [&] {
+               return self->activate(sample_rate, min_frames, max_frames);
+           });
 }
 
 void cb_deactivate(const Plugin* p) {
@@ -56,7 +59,8 @@ int32_t cb_process(const Plugin* p, const Process* process) {
 }
 
 const void* cb_get_extension(const Plugin* p, const char* id) {
-    return ClapInstance::from(p) != nullptr ? find_extension(id) : nullptr;
+    if (ClapInstance::from(p) == nullptr) return nullptr;
+    return or_failed<const void*>(nullptr, [id] { return find_extension(id); });
 }
 
 void cb_on_main_thread(const Plugin* p) {
