@@ -54,11 +54,12 @@ tresult Plugin::activate_bus(int32_t media_type, int32_t direction, int32_t inde
 }
 
 tresult Plugin::set_active(TBool state) {
+    check_.report_pending();
     const bool on = state != 0;
     if (on == active_.load()) return kResultOk;
     // Hosts stop processing before deactivating; one that does not gets it
     // stopped here, as no process call may follow a deactivation anyway.
-    if (!on) processing_.store(false);
+    if (!on && processing_.exchange(false)) check_.on_main_thread("setActive(false) while processing");
     try {
         if (on)
             plugin_->activate(setup_.sample_rate, channels());

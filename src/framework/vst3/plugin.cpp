@@ -79,6 +79,7 @@ tresult Plugin::initialize(FUnknown* context) {
 }
 
 tresult Plugin::terminate() {
+    check_.report_pending();
     if (active_.load()) set_active(0);
     return set_component_handler(nullptr);
 }

@@ -11,7 +11,10 @@ namespace tarn::fw::vst3 {
 // Both buses take the same arrangement, one of the plug-in's layouts.
 tresult Plugin::set_bus_arrangements(SpeakerArrangement* inputs, int32_t num_ins,
                                      SpeakerArrangement* outputs, int32_t num_outs) {
-    if (active_.load()) return kResultFalse;
+    if (active_.load()) {
+        check_.on_main_thread("setBusArrangements while active");
+        return kResultFalse;
+    }
     if (num_ins != 1 || num_outs != 1 || inputs == nullptr || outputs == nullptr) return kResultFalse;
     if (inputs[0] != outputs[0] || !offers(description_.identity, inputs[0])) return kResultFalse;
     arrangement_ = inputs[0];
@@ -31,7 +34,10 @@ tresult Plugin::can_process_sample_size(int32_t symbolic_sample_size) {
 
 tresult Plugin::setup_processing(ProcessSetup* setup) {
     if (setup == nullptr) return kInvalidArgument;
-    if (active_.load()) return kResultFalse;
+    if (active_.load()) {
+        check_.on_main_thread("setupProcessing while active");
+        return kResultFalse;
+    }
     if (setup->symbolic_sample_size != kSample32) return kResultFalse;
     if (!std::isfinite(setup->sample_rate) || setup->sample_rate <= 0.0) return kInvalidArgument;
     setup_ = *setup;
@@ -41,12 +47,30 @@ tresult Plugin::setup_processing(ProcessSetup* setup) {
 // Starting and stopping both clear the signal state, so a transport start
 // never hears the tail of what played before.
 tresult Plugin::set_processing(TBool state) {
-    if (!active_.load()) return kNotInitialized;
+    if (!active_.load()) {
+        check_.on_audio_thread("setProcessing while inactive");
+        return kNotInitialized;
+    }
     const bool on = state != 0;
     if (on != processing_.load()) plugin_->reset();
     processing_.store(on);
     return kResultOk;
 }
+
+namespace {
+
+// The main output bus's channel buffers, when it has one for each of the n
+// channels in use.
+float** output_buffers(const ProcessData& data, uint32_t n) {
+    if (data.num_outputs < 1 || data.outputs == nullptr) return nullptr;
+    const AudioBusBuffers& bus = data.outputs[0];
+    if (bus.num_channels < static_cast<int32_t>(n) || bus.channel_buffers32 == nullptr) return nullptr;
+    for (uint32_t c = 0; c < n; ++c)
+        if (bus.channel_buffers32[c] == nullptr) return nullptr;
+    return bus.channel_buffers32;
+}
+
+}  // namespace
 
 void Plugin::apply_parameter_changes(IParameterChanges* changes) {
     if (changes == nullptr) return;
@@ -66,9 +90,18 @@ void Plugin::apply_parameter_changes(IParameterChanges* changes) {
 }
 
 tresult Plugin::process(ProcessData* data) {
-    if (data == nullptr) return kInvalidArgument;
-    if (!active_.load()) return kNotInitialized;
-    if (data->symbolic_sample_size != kSample32 || data->num_samples < 0) return kInvalidArgument;
+    if (data == nullptr) {
+        check_.on_audio_thread("process without process data");
+        return kInvalidArgument;
+    }
+    if (!active_.load()) {
+        check_.on_audio_thread("process while inactive");
+        return kNotInitialized;
+    }
+    if (data->symbolic_sample_size != kSample32 || data->num_samples < 0) {
+        check_.on_audio_thread("process with 64-bit samples or a negative length");
+        return kInvalidArgument;
+    }
     const auto frames = static_cast<uint32_t>(data->num_samples);
     const uint32_t n = channels();
 
@@ -76,13 +109,11 @@ tresult Plugin::process(ProcessData* data) {
     // anything less is refused before any parameter changes.
     float** out = nullptr;
     if (frames > 0) {
-        if (data->num_outputs < 1 || data->outputs == nullptr) return kInvalidArgument;
-        AudioBusBuffers& bus = data->outputs[0];
-        if (bus.num_channels < static_cast<int32_t>(n) || bus.channel_buffers32 == nullptr)
+        out = output_buffers(*data, n);
+        if (out == nullptr) {
+            check_.on_audio_thread("process without output buffers for every channel");
             return kInvalidArgument;
-        for (uint32_t c = 0; c < n; ++c)
-            if (bus.channel_buffers32[c] == nullptr) return kInvalidArgument;
-        out = bus.channel_buffers32;
+        }
     }
 
     apply_parameter_changes(data->input_parameter_changes);
