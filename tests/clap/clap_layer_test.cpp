@@ -199,9 +199,9 @@ TEST_F(ClapLayer, LogsOnlyUnknownExtensionQueries) {
 
 TEST_F(ClapLayer, LoadedStateIsAppliedAndAnnounced) {
     const std::string doc = R"({"version":"1.0.0","params":{"gain":{"f32":6.0}},"fields":{}})";
-    std::vector<uint8_t> bytes(8);
-    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(doc.size() >> (8 * i));
-    bytes.insert(bytes.end(), doc.begin(), doc.end());
+    std::vector<uint8_t> bytes;  // the 8-byte little-endian length, then the document
+    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(doc.size() >> (8 * i)));
+    for (char c : doc) bytes.push_back(static_cast<uint8_t>(c));
     ASSERT_TRUE(plugin_->load(bytes));
     EXPECT_EQ(params().gain.value(), 6.0f);
     EXPECT_EQ(fake::seen.states_loaded, 1);
