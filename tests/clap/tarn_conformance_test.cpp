@@ -82,7 +82,7 @@ TEST_F(TarnClap, EntryAnswersOnlyThePluginFactory) {
     }
 }
 
-TEST_F(TarnClap, ExportsOnlyItsEntry) {
+TEST_F(TarnClap, ExportsEntryPointsButNoInternals) {
     EXPECT_NE(library_->symbol("clap_entry"), nullptr);
     // Framework functions stay inside the file, so two plug-ins built on it
     // never bind to each other's copies.
