@@ -56,8 +56,9 @@ std::vector<float> read_wav(const fs::path& path) {
 std::vector<float> sine(double peak, size_t frames = 72000) {
     std::vector<float> s(frames * 2);
     for (size_t i = 0; i < frames; ++i) {
-        s[2 * i] = static_cast<float>(peak * std::sin(2.0 * M_PI * 440.0 * i / 48000.0));
-        s[2 * i + 1] = static_cast<float>(-peak * std::sin(2.0 * M_PI * 97.0 * i / 48000.0));
+        const double t = static_cast<double>(i) / 48000.0;
+        s[2 * i] = static_cast<float>(peak * std::sin(2.0 * M_PI * 440.0 * t));
+        s[2 * i + 1] = static_cast<float>(-peak * std::sin(2.0 * M_PI * 97.0 * t));
     }
     return s;
 }
