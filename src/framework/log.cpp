@@ -13,14 +13,19 @@ namespace {
 struct Logger {
     std::once_flag setup;
     std::mutex mutex;    // guards out and tap
-    FILE* out = nullptr; // stderr or the opened file; never closed (lives as long as the process)
+    FILE* out = nullptr; // stderr or the opened file
     Tap tap;
+
+    // Runs when the host unloads the library (or at exit), so repeated loads
+    // leave no memory or open file behind.
+    ~Logger() {
+        if (out != nullptr && out != stderr) std::fclose(out);
+    }
 };
 
 Logger& logger() {
-    // Leaked on purpose: messages may come from static destructors of hosts.
-    static Logger* instance = new Logger;
-    return *instance;
+    static Logger instance;
+    return instance;
 }
 
 bool names_stderr(std::string_view value) {
