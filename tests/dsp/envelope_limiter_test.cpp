@@ -112,14 +112,22 @@ TEST(EnvelopeLimiter, GainFollowsThresholdOverLevelAndSnapsToUnity) {
         }
         EXPECT_NEAR(st.level, 0.8, 0.8e-3) << band;
         EXPECT_NEAR(st.gain, 0.625, 0.625e-3) << band;
-        // Back under the threshold: the gain returns to exactly 1.
+        // Back under the threshold: the gain returns to exactly 1, snapping
+        // there from within 1e-6 of unity rather than creeping up to it.
         int snapped = -1;
+        double before = st.gain;
         for (int i = 0; i < 5 * 48000 && snapped < 0; ++i) {
-            if (step_mono(env, sine(0.1, 1000.0, i), 0.5).gain == 1.0) {
+            const double g = step_mono(env, sine(0.1, 1000.0, i), 0.5).gain;
+            if (g == 1.0) {
                 snapped = i;
+            } else {
+                before = g;
             }
         }
         EXPECT_GT(snapped, 0) << band;
+        const double a = band ? env.attack_coef() : env.release_coef();
+        EXPECT_LT(1.0 - ((1.0 - a) + a * before), 1e-6) << band;
+        EXPECT_GE(1.0 - before, 1e-6) << band;
         EXPECT_EQ(step_mono(env, 0.0, 0.5).gain, 1.0) << band;
     }
 }
@@ -290,14 +298,17 @@ TEST(EnvelopeLimiter, DetectorChangeResetsOtherChangesKeepState) {
 }
 
 TEST(EnvelopeLimiter, TwoChannelsShareOneGainAndReportTheLargerBands) {
+    // frame: samples handed over per step; a short frame leaves channel 1
+    // out (and its state untouched).
     struct Case {
         double amp0, f0, amp1, f1;
+        std::size_t frame;
         int winner;
     };
     const Case cases[] = {
-        {0.2, 1000.0, 0.8, 60.0, 1},
-        {0.8, 60.0, 0.2, 1000.0, 0},
-        {0.5, 3000.0, 0.5, 3000.0, 0},
+        {0.2, 1000.0, 0.8, 60.0, 2, 1},
+        {0.8, 60.0, 0.2, 1000.0, 2, 0},
+        {0.2, 1000.0, 0.8, 60.0, 1, 0},
     };
     for (const Case& c : cases) {
         EnvelopeLimiter stereo(2, per_band(), fs);
@@ -307,7 +318,7 @@ TEST(EnvelopeLimiter, TwoChannelsShareOneGainAndReportTheLargerBands) {
         std::array<EnvelopeStep, 2> m;
         for (int i = 0; i < 24000; ++i) {
             const std::array<double, 2> frame{sine(c.amp0, c.f0, i), sine(c.amp1, c.f1, i)};
-            st = stereo.process(frame, 0.1);
+            st = stereo.process(std::span<const double>(frame.data(), c.frame), 0.1);
             m[0] = step_mono(mono[0], frame[0], 0.1);
             m[1] = step_mono(mono[1], frame[1], 0.1);
         }

@@ -104,6 +104,26 @@ TEST(Filters, MagnitudeAnchors) {
     }
 }
 
+TEST(Filters, HilbertDesignFollowsTheSampleRate) {
+    // The Hilbert prototype slides along the frequency axis by
+    // k = tan(pi f0/fs)/tan(pi/6400), f0 = 20 Hz under 46 kHz, else 15 Hz
+    // (k given to 8 digits, hence the tolerance).
+    struct Case {
+        double rate, k;
+    };
+    const auto section = [](double proto, double k) {
+        const double q = k * (1.0 - proto) / (1.0 + proto);
+        return (q - 1.0) / (q + 1.0);
+    };
+    for (const Case c : {Case{48000.0, 2.0000005}, Case{44100.0, 2.9024961}}) {
+        const HilbertPair pair(c.rate);
+        EXPECT_NEAR(pair.chains[0].c[0], section(0.999435387, c.k), 2e-8) << c.rate;
+        EXPECT_NEAR(pair.chains[0].c[1], section(0.999853208, c.k), 2e-8) << c.rate;
+        EXPECT_NEAR(pair.chains[7].c[0], section(-0.644946528, c.k), 2e-8) << c.rate;
+        EXPECT_NEAR(pair.chains[7].c[1], section(-0.152694410, c.k), 2e-8) << c.rate;
+    }
+}
+
 TEST(Filters, HilbertPairStaysInQuadrature) {
     for (const double fs : {44100.0, 48000.0}) {
         for (const double f : {50.0, 1000.0, 10000.0}) {
