@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/band_follower.h"
 #include "dsp/time_constant.h"
 
 namespace tarn::dsp {
 
 namespace {
 
-// A detector level that stays within this fraction of the held or followed
-// value counts as the same level: steady signals with a little ripple do not
-// start a release.
+// A peak that stays within this fraction of the held one counts as the same
+// level and restarts the hold.
 constexpr double dead_band = 0.9999;
 
 // A gain this close to unity on its way back becomes exactly 1, so the engine
@@ -28,18 +28,6 @@ std::uint32_t hold_length(double hold, double fs) {
         return 4294967295u;
     }
     return static_cast<std::uint32_t>(n);
-}
-
-// Instant attack; no decay inside the dead band; below it an exponential
-// decay that never goes under the current magnitude (a NaN magnitude is
-// ignored, a NaN product gives way to the magnitude).
-double follow(double v, double m, double a) {
-    // Written as selects rather than branches: which case applies changes
-    // from sample to sample and would be mispredicted.
-    const double decayed = v * a;
-    const double released = decayed != decayed ? m : (m > decayed ? m : decayed);
-    const double held = m >= dead_band * v ? v : released;
-    return m >= v ? m : held;
 }
 
 } // namespace
@@ -136,7 +124,7 @@ template <std::size_t N> EnvelopeStep EnvelopeLimiter::per_band_level(const doub
     for (std::size_t c = 0; c < N; ++c) {
         std::array<double, 3>& v = bands_[c].followers;
         for (std::size_t b = 0; b < 3; ++b) {
-            v[b] = follow(v[b], m[3 * c + b], band_coef_[b]);
+            v[b] = follow_band(v[b], m[3 * c + b], band_coef_[b]);
         }
         const double sum = (v[1] + v[0]) + v[2];
         if (sum > best) { // strict: the first channel wins a tie

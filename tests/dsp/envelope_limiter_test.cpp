@@ -10,6 +10,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include "dsp/band_follower.h"
 #include "dsp/envelope_limiter.h"
 
 namespace tarn::dsp {
@@ -188,6 +189,28 @@ TEST(EnvelopeLimiter, PeakLevelOfAFrame) {
     for (const Case& c : cases) {
         EnvelopeLimiter env(2, peak_hold(0.0), fs);
         EXPECT_EQ(env.process(c.frame, 1.0).level, c.level);
+    }
+}
+
+TEST(EnvelopeLimiter, BandFollowerStep) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double v, m, a, expected;
+    };
+    const Case cases[] = {
+        {1.0, 1.5, 0.5, 1.5},     // instant attack
+        {1.0, 0.99995, 0.5, 1.0}, // inside the dead band: kept
+        {1.0, 0.9999, 0.5, 1.0},  // its edge counts as inside
+        {1.0, 0.2, 0.5, 0.5},     // exponential release
+        {1.0, 0.7, 0.5, 0.7},     // never under the magnitude
+        {1.0, 0.9, 0.0, 0.9},     // instant release drops to the magnitude
+        {1.0, nan, 0.5, 0.5},     // a NaN magnitude is ignored
+        {inf, 0.2, 0.0, 0.2},     // inf * 0: the magnitude takes over
+        {0.0, 0.0, 0.5, 0.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(follow_band(c.v, c.m, c.a), c.expected) << c.v << " " << c.m << " " << c.a;
     }
 }
 
