@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "dsp/limiter.h"
@@ -30,7 +31,7 @@ class MeterWindow {
     void configure(float fs) noexcept {
         decimation_ = meter_decimation(fs);
         counter_ = 0;
-        acc_ = MeterRecord{};
+        acc_ = Accumulator{};
     }
 
     // Folds one metered sample: the driven inputs x and engine outputs y of the engine's
@@ -38,29 +39,25 @@ class MeterWindow {
     // (a comparison with NaN is false). Pushes a record at the end of each window.
     void fold(const double* x, const double* y, std::size_t channels, const dsp::LimiterFrame& f,
               double output_gain) noexcept {
-        const float g = static_cast<float>(output_gain);
-        if (g == g) acc_.output_gain = g;
+        if (output_gain == output_gain) acc_.v[output_gain_field] = output_gain;
         for (std::size_t c = 0; c < channels; ++c) {
-            const float v = static_cast<float>(x[c]);
-            if (v < acc_.input_min) acc_.input_min = v;
-            if (v > acc_.input_max) acc_.input_max = v;
+            lower(acc_.v[0], x[c]);
+            raise(acc_.v[1], x[c]);
         }
         for (std::size_t c = 0; c < channels; ++c) {
-            const float v = static_cast<float>(y[c]);
-            if (v < acc_.stage_out_min) acc_.stage_out_min = v;
-            if (v > acc_.stage_out_max) acc_.stage_out_max = v;
+            lower(acc_.v[3], y[c]);
+            raise(acc_.v[4], y[c]);
         }
-        raise(acc_.stage_in_peak, f.stage_in_peak);
-        if (const float v = static_cast<float>(f.gain); v < acc_.env_gain_min)
-            acc_.env_gain_min = v;
-        raise(acc_.env_level_max, f.level);
-        raise(acc_.band_low, f.band_low);
-        raise(acc_.band_mid, f.band_mid);
-        raise(acc_.band_high, f.band_high);
+        raise(acc_.v[2], f.stage_in_peak);
+        lower(acc_.v[5], f.gain);
+        raise(acc_.v[6], f.level);
+        raise(acc_.v[7], f.band_low);
+        raise(acc_.v[8], f.band_mid);
+        raise(acc_.v[9], f.band_high);
         if (++counter_ < decimation_) return;
         counter_ = 0;
-        const MeterRecord done = acc_;
-        acc_ = MeterRecord{};
+        const MeterRecord done = acc_.record();
+        acc_ = Accumulator{};
         producer_.push(done); // a full ring drops it: the editor shows a gap, never stale data
     }
 
@@ -68,12 +65,38 @@ class MeterWindow {
     std::uint64_t decimation() const noexcept { return decimation_; }
 
   private:
-    static void raise(float& acc, double value) noexcept {
-        const float v = static_cast<float>(value);
-        if (v > acc) acc = v;
-    }
+    static constexpr std::size_t fields = 11;
+    static constexpr std::size_t output_gain_field = 10;
 
-    MeterRecord acc_;                // the window being folded
+    // The window folded in f64, in MeterRecord's field order. Rounding to f32 never
+    // decreases a value's order (a <= b gives f32(a) <= f32(b)), so the minimum or maximum
+    // rounded once at the end equals the fold of the rounded values, bit for bit, and the
+    // per-sample work is a compare and a select per field.
+    struct Accumulator {
+        double v[fields] = {std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max(),
+                            0.0,
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max(),
+                            1.0,
+                            0.0,
+                            0.0,
+                            0.0,
+                            0.0,
+                            1.0};
+        MeterRecord record() const noexcept {
+            MeterRecord r;
+            float* out = &r.input_min;
+            for (std::size_t i = 0; i < fields; ++i)
+                out[i] = static_cast<float>(v[i]);
+            return r;
+        }
+    };
+
+    static void lower(double& acc, double v) noexcept { acc = v < acc ? v : acc; }
+    static void raise(double& acc, double v) noexcept { acc = v > acc ? v : acc; }
+
+    Accumulator acc_;                // the window being folded
     std::uint64_t counter_ = 0;      // samples folded into acc_
     std::uint64_t decimation_ = 192; // samples per record (4 ms at 48 kHz until activation)
     MeterRing::Producer producer_;   // audio thread's end of the ring

@@ -27,11 +27,12 @@ double smoothstep(double p) {
 
 // What one call reads once, before its first sample.
 struct TarnPlugin::Block {
-    float* io[2] = {nullptr, nullptr}; // buffers of engine channels; null = not in the block
-    std::uint32_t written = 0;         // buffer channels the loop writes (0, 1 or 2)
+    float* io[2] = {nullptr, nullptr}; // buffers of the engine's channels; null = absent
+    std::uint32_t written = 0;         // leading buffer channels read and written (0..E)
     double target_gain = 1.0;          // G, linear
     bool removed = false;              // listen to what the engine took off
     bool bypass = false;               // fade toward the untouched input
+    bool drive_ramping = true;         // the drive smoother has steps left
 };
 
 TarnPlugin::TarnPlugin() : params_(TarnParams::create()) {
@@ -79,62 +80,87 @@ void TarnPlugin::process(float* const* channels, std::uint32_t channel_count,
 
     const TarnParams& p = *params_;
     Block block;
-    const std::uint32_t present = channels ? std::min(channel_count, engine_channels_) : 0;
-    for (std::uint32_t c = 0; c < present; ++c)
-        block.io[c] = channels[c];
-    block.written = present;
+    // Channels the engine has and the buffer brings, up to the first missing pointer.
+    const std::uint32_t wanted = channels ? std::min(channel_count, engine_channels_) : 0;
+    while (block.written < wanted && channels[block.written]) {
+        block.io[block.written] = channels[block.written];
+        ++block.written;
+    }
     block.target_gain = dsp::db_to_gain(output_db(p));
     block.removed = p.listen_source() == ListenSource::removed;
     block.bypass = p.bypass.value();
+    block.drive_ramping = p.drive.smoother().steps_left() > 0;
     const bool metering = p.editor_window().open.load(std::memory_order_relaxed);
 
-    if (metering)
-        run<true>(block, frames);
+    if (engine_channels_ == 2)
+        metering ? run<2, true>(block, frames) : run<2, false>(block, frames);
     else
-        run<false>(block, frames);
+        metering ? run<1, true>(block, frames) : run<1, false>(block, frames);
 }
 
-template <bool Metering> void TarnPlugin::run(const Block& block, std::uint32_t frames) {
+template <std::size_t E, bool Metering>
+void TarnPlugin::run(const Block& block, std::uint32_t frames) {
     fw::LinearSmoother& drive = params_->drive.smoother();
     dsp::Limiter& engine = *engine_;
-    const std::size_t e = engine_channels_;
+    // Everything the loop reads is copied into locals first, so that the compiler need not
+    // reload it after each of the engine's out-of-line calls; the state goes back at the end.
+    float* const io[2] = {block.io[0], block.io[1]};
+    const std::uint32_t written = block.written;
     const double target_gain = block.target_gain;
+    const bool removed = block.removed;
+    const bool bypass = block.bypass;
+    const bool drive_ramping = block.drive_ramping;
+    // While the smoother rests its value is the same every sample; a target set meanwhile
+    // starts its ramp at the next call.
+    const double resting_drive = static_cast<double>(drive.current());
+    const double output_coef = output_coef_, bypass_step = bypass_step_;
+    const double start_step = start_step_;
+    double start_ramp = start_ramp_;
+    double output_gain = output_gain_;
+    double bypass_mix = bypass_mix_;
+    double drive_db = drive_db_;
+    double drive_gain = drive_gain_;
 
     for (std::uint32_t i = 0; i < frames; ++i) {
-        double d = static_cast<double>(drive.next());
-        if (start_ramp_ < 1.0) {
+        double d = drive_ramping ? static_cast<double>(drive.next()) : resting_drive;
+        if (start_ramp < 1.0) {
             // Starts at the drive that cancels the output gain: unity below the threshold.
-            const double base = -20.0 * std::log10(output_gain_);
-            d = base + (d - base) * smoothstep(start_ramp_);
-            start_ramp_ = std::min(start_ramp_ + start_step_, 1.0);
+            const double base = -20.0 * std::log10(output_gain);
+            d = base + (d - base) * smoothstep(start_ramp);
+            start_ramp = std::min(start_ramp + start_step, 1.0);
         }
-        if (d != drive_db_) { // the only 10^x of the loop, skipped while the drive holds
-            drive_db_ = d;
-            drive_gain_ = dsp::db_to_gain(d);
+        if (d != drive_db) { // the loop's only 10^x, skipped while the drive holds still
+            drive_db = d;
+            drive_gain = dsp::db_to_gain(d);
         }
 
-        double in[2] = {0.0, 0.0}; // untouched input, before the drive
-        double x[2];               // driven input
-        double y[2];               // engine output
-        for (std::size_t c = 0; c < e; ++c) {
-            if (block.io[c]) in[c] = static_cast<double>(block.io[c][i]);
-            x[c] = y[c] = drive_gain_ * in[c];
+        double in[E]; // untouched input, before the drive
+        double x[E];  // driven input
+        double y[E];  // engine output
+        for (std::size_t c = 0; c < E; ++c) {
+            in[c] = c < written ? static_cast<double>(io[c][i]) : 0.0;
+            x[c] = y[c] = drive_gain * in[c];
         }
         const dsp::LimiterFrame report = engine.process_frame(y);
 
-        output_gain_ += (target_gain - output_gain_) * output_coef_;
-        bypass_mix_ = block.bypass ? std::min(bypass_mix_ + bypass_step_, 1.0)
-                                   : std::max(bypass_mix_ - bypass_step_, 0.0);
-        const double b = smoothstep(bypass_mix_);
+        output_gain += (target_gain - output_gain) * output_coef;
+        bypass_mix = bypass ? std::min(bypass_mix + bypass_step, 1.0)
+                            : std::max(bypass_mix - bypass_step, 0.0);
+        const double b = smoothstep(bypass_mix);
 
-        for (std::uint32_t c = 0; c < block.written; ++c) {
-            if (!block.io[c]) continue;
-            const double wet = output_gain_ * (block.removed ? x[c] - y[c] : y[c]);
+        for (std::size_t c = 0; c < E && c < written; ++c) {
+            const double wet = output_gain * (removed ? x[c] - y[c] : y[c]);
             const double out = b == 0.0 ? wet : b == 1.0 ? in[c] : (in[c] - wet) * b + wet;
-            block.io[c][i] = static_cast<float>(out);
+            io[c][i] = static_cast<float>(out);
         }
-        if constexpr (Metering) meter_.fold(x, y, e, report, output_gain_);
+        if constexpr (Metering) meter_.fold(x, y, E, report, output_gain);
     }
+
+    start_ramp_ = start_ramp;
+    output_gain_ = output_gain;
+    bypass_mix_ = bypass_mix;
+    drive_db_ = drive_db;
+    drive_gain_ = drive_gain;
 }
 
 } // namespace tarn

@@ -6,6 +6,7 @@
 // at once); process runs on the audio thread and never allocates, locks or fails.
 // params() and meter_feed() are shared with the host layer and the editor.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,7 +45,7 @@ class TarnPlugin {
 
   private:
     struct Block;
-    template <bool Metering> void run(const Block& block, std::uint32_t frames);
+    template <std::size_t E, bool Metering> void run(const Block& block, std::uint32_t frames);
 
     std::shared_ptr<TarnParams> params_;  // shared with host layer and editor
     std::shared_ptr<MeterFeed> feed_;     // shared with the editor

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -22,7 +23,8 @@ MeterRecord stamped(std::uint32_t seq) {
 }
 
 bool whole(const MeterRecord& r, std::uint32_t& seq) {
-    const float* f = &r.input_min;
+    float f[11];
+    std::memcpy(f, &r, sizeof f);
     for (int i = 1; i < 11; ++i)
         if (f[i] != f[0] + static_cast<float>(i)) return false;
     seq = static_cast<std::uint32_t>(f[0]);
