@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <type_traits>
 
 #include "dsp/biquad.h"
 #include "dsp/hilbert_pair.h"
@@ -44,5 +45,8 @@ struct BandState {
         return {lh[0], mh[0], mh[1]};
     }
 };
+
+// Resetting a channel is a plain copy: no allocation on the audio thread.
+static_assert(std::is_trivially_copyable_v<BandState>);
 
 } // namespace tarn::dsp
