@@ -92,13 +92,27 @@ void TarnPlugin::process(float* const* channels, std::uint32_t channel_count,
     block.drive_ramping = p.drive.smoother().steps_left() > 0;
     const bool metering = p.editor_window().open.load(std::memory_order_relaxed);
 
+    const bool steady = !block.drive_ramping && start_ramp_ >= 1.0 &&
+                        output_gain_ == block.target_gain &&
+                        bypass_mix_ == (block.bypass ? 1.0 : 0.0);
     if (engine_channels_ == 2)
-        metering ? run<2, true>(block, frames) : run<2, false>(block, frames);
+        dispatch<2>(block, frames, metering, steady);
     else
-        metering ? run<1, true>(block, frames) : run<1, false>(block, frames);
+        dispatch<1>(block, frames, metering, steady);
 }
 
-template <std::size_t E, bool Metering>
+template <std::size_t E>
+void TarnPlugin::dispatch(const Block& block, std::uint32_t frames, bool metering, bool steady) {
+    if (metering)
+        steady ? run<E, true, true>(block, frames) : run<E, true, false>(block, frames);
+    else
+        steady ? run<E, false, true>(block, frames) : run<E, false, false>(block, frames);
+}
+
+// Steady: the drive rests, the start ramp is over, the output gain sits on its target and
+// the bypass fade is at either end. Each of those recurrences then returns its own value
+// (x + 0 * k = x), so the steady loop skips them and gives the same bits.
+template <std::size_t E, bool Metering, bool Steady>
 void TarnPlugin::run(const Block& block, std::uint32_t frames) {
     fw::LinearSmoother& drive = params_->drive.smoother();
     dsp::Limiter& engine = *engine_;
@@ -120,18 +134,26 @@ void TarnPlugin::run(const Block& block, std::uint32_t frames) {
     double bypass_mix = bypass_mix_;
     double drive_db = drive_db_;
     double drive_gain = drive_gain_;
+    if constexpr (Steady) {
+        if (resting_drive != drive_db) {
+            drive_db = resting_drive;
+            drive_gain = dsp::db_to_gain(resting_drive);
+        }
+    }
 
     for (std::uint32_t i = 0; i < frames; ++i) {
-        double d = drive_ramping ? static_cast<double>(drive.next()) : resting_drive;
-        if (start_ramp < 1.0) {
-            // Starts at the drive that cancels the output gain: unity below the threshold.
-            const double base = -20.0 * std::log10(output_gain);
-            d = base + (d - base) * smoothstep(start_ramp);
-            start_ramp = std::min(start_ramp + start_step, 1.0);
-        }
-        if (d != drive_db) { // the loop's only 10^x, skipped while the drive holds still
-            drive_db = d;
-            drive_gain = dsp::db_to_gain(d);
+        if constexpr (!Steady) {
+            double d = drive_ramping ? static_cast<double>(drive.next()) : resting_drive;
+            if (start_ramp < 1.0) {
+                // Starts at the drive that cancels the output gain: unity below the threshold.
+                const double base = -20.0 * std::log10(output_gain);
+                d = base + (d - base) * smoothstep(start_ramp);
+                start_ramp = std::min(start_ramp + start_step, 1.0);
+            }
+            if (d != drive_db) { // the loop's only 10^x, skipped while the drive holds still
+                drive_db = d;
+                drive_gain = dsp::db_to_gain(d);
+            }
         }
 
         double in[E]; // untouched input, before the drive
@@ -143,10 +165,13 @@ void TarnPlugin::run(const Block& block, std::uint32_t frames) {
         }
         const dsp::LimiterFrame report = engine.process_frame(y);
 
-        output_gain += (target_gain - output_gain) * output_coef;
-        bypass_mix = bypass ? std::min(bypass_mix + bypass_step, 1.0)
-                            : std::max(bypass_mix - bypass_step, 0.0);
-        const double b = smoothstep(bypass_mix);
+        double b = bypass_mix; // at 0 or 1 the smoothstep is the position itself
+        if constexpr (!Steady) {
+            output_gain += (target_gain - output_gain) * output_coef;
+            bypass_mix = bypass ? std::min(bypass_mix + bypass_step, 1.0)
+                                : std::max(bypass_mix - bypass_step, 0.0);
+            b = smoothstep(bypass_mix);
+        }
 
         for (std::size_t c = 0; c < E && c < written; ++c) {
             const double wet = output_gain * (removed ? x[c] - y[c] : y[c]);

@@ -45,7 +45,10 @@ class TarnPlugin {
 
   private:
     struct Block;
-    template <std::size_t E, bool Metering> void run(const Block& block, std::uint32_t frames);
+    template <std::size_t E>
+    void dispatch(const Block& block, std::uint32_t frames, bool metering, bool steady);
+    template <std::size_t E, bool Metering, bool Steady>
+    void run(const Block& block, std::uint32_t frames);
 
     std::shared_ptr<TarnParams> params_;  // shared with host layer and editor
     std::shared_ptr<MeterFeed> feed_;     // shared with the editor
