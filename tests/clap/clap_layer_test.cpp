@@ -10,7 +10,7 @@
 #include "clap/fake_plugin.h"
 #include "clap/test_host.h"
 #include "framework/clap/abi/ext/audio_ports_config.h"
-#include "framework/clap/host_check.h"
+#include "framework/host_check.h"
 #include "framework/log.h"
 
 namespace {
@@ -179,7 +179,7 @@ TEST_F(ClapLayer, ForwardsLifecycleInTheHostsOrderOnly) {
     plugin_->stop();
     plugin_->deactivate();
 
-    if (tarn::fw::clap::report_host_misuse) {
+    if (tarn::fw::report_host_misuse) {
         EXPECT_TRUE(logged_.contains("CLAP host misbehaved: process while inactive"));
         EXPECT_TRUE(logged_.contains("CLAP host misbehaved: reset while inactive") ||
                     logged_.contains("CLAP host misbehaved: process"));

@@ -15,8 +15,8 @@
 #include "framework/clap/abi/plugin.h"
 #include "framework/clap/abi/process.h"
 #include "framework/clap/gesture_queue.h"
-#include "framework/clap/host_check.h"
 #include "framework/gesture.h"
+#include "framework/host_check.h"
 #include "framework/plugin_instance.h"
 
 namespace tarn::fw::clap {
@@ -79,7 +79,7 @@ private:
     std::atomic<bool> processing_{false};        // written by the audio thread
     uint32_t layout_ = 0;                        // main thread; changes only while inactive
     GestureQueue gestures_;                      // main thread to the host's output lists
-    HostCheck check_;
+    HostCheck check_{"CLAP"};
 };
 
 }  // namespace tarn::fw::clap

@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "framework/gesture.h"
+#include "framework/host_check.h"
 #include "framework/plugin_instance.h"
 #include "framework/vst3/abi.h"
-#include "framework/vst3/host_check.h"
 
 namespace tarn::fw::vst3 {
 
@@ -109,7 +109,7 @@ private:
     ProcessSetup setup_{kRealtime, kSample32, 1024, 44100.0};  // until the host sets one up
     std::atomic<bool> active_{false};         // written on the main thread
     std::atomic<bool> processing_{false};
-    HostCheck check_;                         // reports calls out of order (debug builds)
+    HostCheck check_{"VST3"};                 // reports calls out of order (debug builds)
 };
 
 }  // namespace tarn::fw::vst3
