@@ -1,6 +1,8 @@
 #include "framework/vst3/factory.h"
 
+#include <cstddef>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 
 #include "framework/vst3/plugin.h"
@@ -47,46 +49,31 @@ tresult get_factory_info(void* self, PFactoryInfo* info) {
 
 int32_t count_classes(void*) { return 1; }
 
-tresult get_class_info(void* self, int32_t index, PClassInfo* info) {
-    if (index != 0 || info == nullptr) return kInvalidArgument;
-    const PluginIdentity& id = identity_of(self);
-    std::memset(info, 0, sizeof *info);
-    std::memcpy(info->cid, id.vst3_class_id, 16);
-    info->cardinality = kManyInstances;
-    copy_utf8(info->category, id.vst3_category);
-    copy_utf8(info->name, id.name);
-    return kResultOk;
-}
+// The plain and extended forms carry UTF-8 text, the Unicode form UTF-16:
+// the destination array's type picks the encoding.
+template <std::size_t N>
+void copy_text(char (&dst)[N], std::string_view text) { copy_utf8(dst, text); }
+template <std::size_t N>
+void copy_text(char16_t (&dst)[N], std::string_view text) { copy_utf16(dst, text); }
 
-tresult get_class_info2(void* self, int32_t index, PClassInfo2* info) {
+// One function for PClassInfo, PClassInfo2 and PClassInfoW: each later form
+// extends the plain one with the same fields.
+template <class Info>
+tresult get_class_info(void* self, int32_t index, Info* info) {
     if (index != 0 || info == nullptr) return kInvalidArgument;
     const PluginIdentity& id = identity_of(self);
     std::memset(info, 0, sizeof *info);
     std::memcpy(info->cid, id.vst3_class_id, 16);
     info->cardinality = kManyInstances;
-    copy_utf8(info->category, id.vst3_category);
-    copy_utf8(info->name, id.name);
-    info->class_flags = kClassFlags;
-    copy_utf8(info->sub_categories, id.vst3_subcategories);
-    copy_utf8(info->vendor, id.vendor);
-    copy_utf8(info->version, id.version);
-    copy_utf8(info->sdk_version, kSdkVersion);
-    return kResultOk;
-}
-
-tresult get_class_info_unicode(void* self, int32_t index, PClassInfoW* info) {
-    if (index != 0 || info == nullptr) return kInvalidArgument;
-    const PluginIdentity& id = identity_of(self);
-    std::memset(info, 0, sizeof *info);
-    std::memcpy(info->cid, id.vst3_class_id, 16);
-    info->cardinality = kManyInstances;
-    copy_utf8(info->category, id.vst3_category);
-    copy_utf16(info->name, id.name);
-    info->class_flags = kClassFlags;
-    copy_utf8(info->sub_categories, id.vst3_subcategories);
-    copy_utf16(info->vendor, id.vendor);
-    copy_utf16(info->version, id.version);
-    copy_utf16(info->sdk_version, kSdkVersion);
+    copy_text(info->category, id.vst3_category);
+    copy_text(info->name, id.name);
+    if constexpr (!std::is_same_v<Info, PClassInfo>) {
+        info->class_flags = kClassFlags;
+        copy_text(info->sub_categories, id.vst3_subcategories);
+        copy_text(info->vendor, id.vendor);
+        copy_text(info->version, id.version);
+        copy_text(info->sdk_version, kSdkVersion);
+    }
     return kResultOk;
 }
 
@@ -105,10 +92,10 @@ tresult create_instance(void* self, FIDString cid, FIDString iid, void** obj) {
 tresult set_host_context(void*, FUnknown*) { return kResultOk; }
 
 constexpr IPluginFactory3Vtbl factory_vtbl{
-    {{{query_interface, add_ref, release}, get_factory_info, count_classes, get_class_info,
-      create_instance},
-     get_class_info2},
-    get_class_info_unicode,
+    {{{query_interface, add_ref, release}, get_factory_info, count_classes,
+      get_class_info<PClassInfo>, create_instance},
+     get_class_info<PClassInfo2>},
+    get_class_info<PClassInfoW>,
     set_host_context,
 };
 
