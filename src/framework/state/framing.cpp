@@ -74,6 +74,34 @@ ReadResult read_up_to(const ReadFn& read, uint64_t length, std::string& out) {
     return ReadResult::ok;
 }
 
+// Writes the document itself (after any framing) and logs the outcome.
+bool write_body(const WriteFn& write, const std::string& document) {
+    if (!write_all(write, document.data(), document.size())) {
+        save_failed("Error or end of stream while writing the state buffer");
+        return false;
+    }
+    log_size("Saved state", document.size());
+    return true;
+}
+
+// The document's bytes, up to `length`; nullopt on failure. An allocation
+// failure is always logged, a failing stream only when `read_error` is given.
+std::optional<std::string> read_body(const ReadFn& read, uint64_t length,
+                                     const char* read_error) {
+    std::string bytes;
+    switch (read_up_to(read, length, bytes)) {
+    case ReadResult::ok:
+        return bytes;
+    case ReadResult::no_memory:
+        load_failed("Failed to allocate buffer for state stream");
+        return std::nullopt;
+    case ReadResult::error:
+        if (read_error != nullptr) load_failed(read_error);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // Host-facing calls come through C function pointers: no exception (only
 // std::bad_alloc is possible) may leave them.
 template <class Body> bool guarded(Body body) noexcept {
@@ -117,12 +145,7 @@ bool save_clap(const ParamSet& params, std::string_view version, const WriteFn& 
             save_failed("Error or end of stream while writing the state length");
             return false;
         }
-        if (!write_all(write, document->data(), document->size())) {
-            save_failed("Error or end of stream while writing the state buffer");
-            return false;
-        }
-        log_size("Saved state", document->size());
-        return true;
+        return write_body(write, *document);
     });
 }
 
@@ -145,18 +168,9 @@ bool load_clap(ParamSet& params, const ReadFn& read, const AppliedFn& applied) {
             load_failed("Malformed length");
             return false;
         }
-        std::string bytes;
-        switch (read_up_to(read, length, bytes)) {
-        case ReadResult::ok:
-            break;
-        case ReadResult::no_memory:
-            load_failed("Failed to allocate buffer for state stream");
-            return false;
-        case ReadResult::error:
-            load_failed("Error while reading the state buffer");
-            return false;
-        }
-        return load_document(params, bytes, applied);
+        const std::optional<std::string> bytes =
+            read_body(read, length, "Error while reading the state buffer");
+        return bytes && load_document(params, *bytes, applied);
     });
 }
 
@@ -172,12 +186,7 @@ bool save_vst3(const ParamSet& params, std::string_view version, const Vst3Strea
             const std::optional<int32_t> written = stream.write(data, n);
             return written ? *written : -1;
         };
-        if (!write_all(write, document->data(), document->size())) {
-            save_failed("Error or end of stream while writing the state buffer");
-            return false;
-        }
-        log_size("Saved state", document->size());
-        return true;
+        return write_body(write, *document);
     });
 }
 
@@ -200,19 +209,10 @@ bool load_vst3(ParamSet& params, const Vst3Stream& stream, const AppliedFn& appl
             return n ? *n : -1;
         };
         const auto size = static_cast<uint64_t>(*end - *start);
-        std::string bytes;
-        switch (read_up_to(read, size, bytes)) {
-        case ReadResult::ok:
-            break;
-        case ReadResult::no_memory:
-            load_failed("Failed to allocate buffer for state stream");
-            return false;
-        case ReadResult::error:
-            return false;
-        }
+        const std::optional<std::string> bytes = read_body(read, size, nullptr);
         // Fewer bytes than the stream's length: cut off, refused like a failed read.
-        if (bytes.size() != size) return false;
-        return load_document(params, bytes, applied);
+        if (!bytes || bytes->size() != size) return false;
+        return load_document(params, *bytes, applied);
     });
 }
 
