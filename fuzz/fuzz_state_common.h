@@ -1,11 +1,11 @@
 #pragma once
 // Shared by the saved-state fuzz targets.
 
+#include "../tests/framework/param_snapshot.h"
 #include "framework/params/param_set.h"
 #include "plugin/tarn_params.h"
 #include "plugin/tarn_state.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,17 +13,7 @@
 
 namespace tarn::fuzz {
 
-// Every stored word of every parameter, as bits.
-inline std::vector<uint32_t> snapshot(const fw::ParamSet& params) {
-    std::vector<uint32_t> out;
-    for (const fw::Param* p : params.all()) {
-        out.push_back(std::bit_cast<uint32_t>(p->normalized()));
-        if (const auto* f = p->as_float()) out.push_back(std::bit_cast<uint32_t>(f->unmodulated()));
-        if (const auto* t = p->as_toggle()) out.push_back(t->unmodulated() ? 1u : 0u);
-        if (const auto* c = p->as_choice()) out.push_back(static_cast<uint32_t>(c->unmodulated()));
-    }
-    return out;
-}
+using test::snapshot;
 
 [[noreturn]] inline void fail(const char* what) {
     std::fprintf(stderr, "fuzz: %s\n", what);
