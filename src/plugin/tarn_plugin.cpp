@@ -92,8 +92,11 @@ void TarnPlugin::process(float* const* channels, std::uint32_t channel_count,
     block.drive_ramping = p.drive.smoother().steps_left() > 0;
     const bool metering = p.editor_window().open.load(std::memory_order_relaxed);
 
-    const bool steady = !block.drive_ramping && start_ramp_ >= 1.0 &&
-                        output_gain_ == block.target_gain &&
+    // The output gain need not sit on its target: the one-pole can settle an ulp short of
+    // it, where its update returns the same value for good.
+    const bool gain_settled =
+        output_gain_ + (block.target_gain - output_gain_) * output_coef_ == output_gain_;
+    const bool steady = !block.drive_ramping && start_ramp_ >= 1.0 && gain_settled &&
                         bypass_mix_ == (block.bypass ? 1.0 : 0.0);
     if (engine_channels_ == 2)
         dispatch<2>(block, frames, metering, steady);
@@ -109,9 +112,9 @@ void TarnPlugin::dispatch(const Block& block, std::uint32_t frames, bool meterin
         steady ? run<E, false, true>(block, frames) : run<E, false, false>(block, frames);
 }
 
-// Steady: the drive rests, the start ramp is over, the output gain sits on its target and
-// the bypass fade is at either end. Each of those recurrences then returns its own value
-// (x + 0 * k = x), so the steady loop skips them and gives the same bits.
+// Steady: the drive rests, the start ramp is over, the output gain's update returns its
+// value and the bypass fade is at either end. Every one of those recurrences then gives
+// the same value on every sample, so the steady loop skips them with the same bits.
 template <std::size_t E, bool Metering, bool Steady>
 void TarnPlugin::run(const Block& block, std::uint32_t frames) {
     fw::LinearSmoother& drive = params_->drive.smoother();

@@ -327,7 +327,8 @@ TEST(ProcessingLoop, SettingsChangeTakesEffectAtTheNextCall) {
 }
 
 // A new output volume glides with the 20 ms one-pole instead of jumping; so does the
-// change that "Follow buffer" makes.
+// change that "Follow buffer" makes. Over seconds, until long after the glide has settled,
+// every sample is the one-pole's own arithmetic, bit for bit.
 TEST(ProcessingLoop, OutputGainGlidesWithA20msTimeConstant) {
     struct Case {
         std::function<void(TarnParams&)> change;
@@ -336,20 +337,29 @@ TEST(ProcessingLoop, OutputGainGlidesWithA20msTimeConstant) {
     const Case cases[] = {
         {[](TarnParams& p) { p.output.set_plain(-12.0f); }, -12.0},
         {[](TarnParams& p) { p.out_follow.set_plain(true); }, -1.0},
+        {[](TarnParams& p) { p.output.set_plain(5.5f); }, 5.5},
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(k.to_db);
         TarnPlugin plug;
         set_neutral(*plug.params());
         plug.activate(fs48, 1);
-        const float a = 0.25f;
-        Buffer buf = constant(1, 960 * 4, a);
+        const float a = 0.125f;
+        const std::size_t n = 96000;
+        Buffer buf = constant(1, 960 + n, a);
         run(plug, buf, 480, 0, 960);
         k.change(*plug.params());
-        run(plug, buf, 480, 960);
+        run(plug, buf, 512, 960);
         const double g = from_db(k.to_db), pole = std::exp(-1.0 / 960.0);
-        for (std::size_t n : {1u, 480u, 960u, 2400u}) {
-            const double expect = g + (1.0 - g) * std::pow(pole, static_cast<double>(n));
-            EXPECT_NEAR(buf[0][960 + n - 1] / a, expect, 1e-6) << n;
+        for (std::size_t m : {1u, 480u, 960u, 2400u}) {
+            const double expect = g + (1.0 - g) * std::pow(pole, static_cast<double>(m));
+            EXPECT_NEAR(buf[0][960 + m - 1] / a, expect, 1e-6) << m;
+        }
+        const double coef = 1.0 - std::exp(-1.0 / (0.02 * 48000.0));
+        double gain = 1.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            gain += (g - gain) * coef;
+            ASSERT_TRUE(same_bits(buf[0][960 + i], static_cast<float>(gain * a))) << i;
         }
     }
 }
