@@ -1,7 +1,10 @@
 #pragma once
 // Header-only so that the fuzz targets, which link no test library, share it.
 
+#include "framework/params/choice_param.h"
+#include "framework/params/float_param.h"
 #include "framework/params/param_set.h"
+#include "framework/params/toggle_param.h"
 
 #include <bit>
 #include <cstdint>
