@@ -30,7 +30,8 @@ public:
     std::atomic<uint32_t>& refs() { return refs_; }
 
 private:
-    const IPluginFactory3Vtbl* vtbl_;  // first: the host's view of this object
+    // Read by hosts only, through the object's address.
+    [[maybe_unused]] const IPluginFactory3Vtbl* vtbl_;  // first: the host's view of this object
     const PluginDescription* description_;
     std::atomic<uint32_t> refs_{0};  // host references; reaching 0 destroys nothing
 };
