@@ -10,14 +10,6 @@ namespace tarn::dsp {
 
 namespace {
 
-// A peak that stays within this fraction of the held one counts as the same
-// level and restarts the hold.
-constexpr double dead_band = 0.9999;
-
-// A gain this close to unity on its way back becomes exactly 1, so the engine
-// stops multiplying and idle samples pass bit for bit.
-constexpr double unity_snap = 1e-6;
-
 // round(hold * fs), halves away from zero, clamped to the counter's range.
 std::uint32_t hold_length(double hold, double fs) {
     const double n = std::round(hold * fs);
@@ -61,34 +53,10 @@ void EnvelopeLimiter::derive() {
         band_coef_[b] = time_coefficient(settings_.periods / band_reference[b], fs_);
     }
     hold_samples_ = hold_length(settings_.hold, fs_);
-}
-
-double EnvelopeLimiter::peak_hold_level(std::span<const double> frame) {
-    double e = 0.0;
-    const std::size_t n = std::min<std::size_t>(frame.size(), 2);
-    for (std::size_t c = 0; c < n; ++c) {
-        const double a = std::fabs(frame[c]);
-        if (a > e) { // false for NaN: skipped
-            e = a;
-        }
-    }
-    if (e >= held_) {
-        held_ = e;
-        hold_counter_ = hold_samples_;
-        return e;
-    }
-    if (e >= dead_band * held_) {
-        hold_counter_ = hold_samples_;
-        return held_;
-    }
-    if (hold_counter_ > 0) {
-        --hold_counter_;
-        return held_;
-    }
-    // The hold ran out: drop straight to the current peak; the gain's
-    // release smooths the step.
-    held_ = e;
-    return e;
+    // The step at rest depends only on the rising coefficient: true for any coefficient in
+    // [0, 1], false for the NaN or out-of-range ones a nonsensical rate gives.
+    const double rising = settings_.per_band ? attack_coef_ : release_coef_;
+    rest_holds_ = gain_step(1.0, 1.0, rising) == 1.0;
 }
 
 EnvelopeStep EnvelopeLimiter::per_band_level(std::span<const double> frame) {
@@ -138,25 +106,11 @@ template <std::size_t N> EnvelopeStep EnvelopeLimiter::per_band_level(const doub
     return step;
 }
 
-EnvelopeStep EnvelopeLimiter::process(std::span<const double> frame, double threshold) {
-    EnvelopeStep step;
-    double rising = 0.0;
-    if (settings_.per_band) {
-        step = per_band_level(frame);
-        // The band followers already release per band; the gain follows
-        // them with the attack time both ways.
-        rising = attack_coef_;
-    } else {
-        step.level = peak_hold_level(frame);
-        rising = release_coef_;
-    }
-    const double target = threshold >= step.level ? 1.0 : threshold / step.level;
-    const double a = target < gain_ ? attack_coef_ : rising;
-    gain_ = (1.0 - a) * target + a * gain_;
-    if (1.0 - gain_ < unity_snap && target == 1.0) {
-        gain_ = 1.0;
-    }
-    step.gain = gain_;
+// The band followers already release per band; the gain follows them with the
+// attack time both ways.
+EnvelopeStep EnvelopeLimiter::per_band_step(std::span<const double> frame, double threshold) {
+    EnvelopeStep step = per_band_level(frame);
+    step.gain = glide(step.level, threshold, attack_coef_);
     return step;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -51,8 +52,13 @@ class EnvelopeLimiter {
 
     // One frame (one sample per channel; extra samples beyond the channel
     // states are ignored by "Per band", "Peak hold" looks at channels 0 and 1)
-    // against the threshold T as a linear amplitude.
-    EnvelopeStep process(std::span<const double> frame, double threshold);
+    // against the threshold T as a linear amplitude. "Peak hold" is inline:
+    // the engine calls it for every frame, mostly at rest.
+    EnvelopeStep process(std::span<const double> frame, double threshold) {
+        if (settings_.per_band) return per_band_step(frame, threshold);
+        const double level = peak_hold_level(frame);
+        return EnvelopeStep{glide(level, threshold, release_coef_), level, 0.0, 0.0, 0.0};
+    }
 
     std::size_t channels() const { return bands_.size(); }
     const EnvelopeSettings& settings() const { return settings_; }
@@ -63,7 +69,56 @@ class EnvelopeLimiter {
     std::uint32_t hold_samples() const { return hold_samples_; }
 
   private:
-    double peak_hold_level(std::span<const double> frame);
+    // A peak that stays within this fraction of the held one counts as the
+    // same level and restarts the hold.
+    static constexpr double dead_band = 0.9999;
+    // A gain this close to unity on its way back becomes exactly 1, so the
+    // engine stops multiplying and idle samples pass bit for bit.
+    static constexpr double unity_snap = 1e-6;
+
+    // One step of the gain law from `gain` toward `target` with coefficient a.
+    static double gain_step(double gain, double target, double a) {
+        const double g = (1.0 - a) * target + a * gain;
+        return 1.0 - g < unity_snap && target == 1.0 ? 1.0 : g;
+    }
+
+    double peak_hold_level(std::span<const double> frame) {
+        double e = 0.0;
+        const std::size_t n = frame.size() < 2 ? frame.size() : 2;
+        for (std::size_t c = 0; c < n; ++c) {
+            const double a = std::fabs(frame[c]);
+            if (a > e) e = a; // false for NaN: skipped
+        }
+        if (e >= held_) {
+            held_ = e;
+            hold_counter_ = hold_samples_;
+            return e;
+        }
+        if (e >= dead_band * held_) {
+            hold_counter_ = hold_samples_;
+            return held_;
+        }
+        if (hold_counter_ > 0) {
+            --hold_counter_;
+            return held_;
+        }
+        // The hold ran out: drop straight to the current peak; the gain's
+        // release smooths the step.
+        held_ = e;
+        return e;
+    }
+
+    // The gain law for a detector level; `rising` is the detector's
+    // coefficient for a rising gain. At rest (gain exactly 1, level at or
+    // under T) the step is skipped when it is known to give 1 again.
+    double glide(double level, double threshold, double rising) {
+        if (gain_ == 1.0 && threshold >= level && rest_holds_) return 1.0;
+        const double target = threshold >= level ? 1.0 : threshold / level;
+        gain_ = gain_step(gain_, target, target < gain_ ? attack_coef_ : rising);
+        return gain_;
+    }
+
+    EnvelopeStep per_band_step(std::span<const double> frame, double threshold);
     EnvelopeStep per_band_level(std::span<const double> frame);
     template <std::size_t N> EnvelopeStep per_band_level(const double* frame);
     void derive();
@@ -78,6 +133,7 @@ class EnvelopeLimiter {
     std::uint32_t hold_counter_ = 0;    // "Peak hold": samples left to hold
     double gain_ = 1.0;                 // current gain, 0 < gain <= 1
     std::uint32_t hold_samples_ = 0;    // round(hold * fs)
+    bool rest_holds_ = false;           // a step from gain 1 toward target 1 gives 1
 };
 
 } // namespace tarn::dsp

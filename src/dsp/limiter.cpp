@@ -1,7 +1,6 @@
 #include "dsp/limiter.h"
 
 #include <algorithm>
-#include <span>
 
 namespace tarn::dsp {
 
@@ -46,12 +45,6 @@ void Limiter::reset() {
     std::fill(offsets_.begin(), offsets_.end(), 0.0);
     envelope_.reset();
     residual_.clear();
-}
-
-LimiterFrame Limiter::envelope_frame(const double* frame) {
-    const EnvelopeStep e =
-        envelope_.process(std::span<const double>(frame, channels_), settings_.threshold);
-    return LimiterFrame{e.gain, e.level, e.band_low, e.band_mid, e.band_high, 0.0};
 }
 
 } // namespace tarn::dsp

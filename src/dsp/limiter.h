@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace tarn::dsp {
@@ -51,9 +52,6 @@ class Limiter {
     const ResidualStage& residual() const { return residual_; }
 
   private:
-    // Step 1 of process_frame with the envelope on: its gain, level and band values.
-    LimiterFrame envelope_frame(const double* frame);
-
     EnvelopeLimiter envelope_;    // linked across channels
     ResidualStage residual_;      // per-channel filters and the three cell curves
     std::vector<double> offsets_; // saturator offsets, one per channel
@@ -63,13 +61,17 @@ class Limiter {
     double offset_coef_;          // 10 Hz one-pole of the offsets, 1 - e^(-2 pi 10 / fs)
 };
 
-// Inline so that a per-sample caller pays no call for the pass-through; the heavy parts
-// (envelope step, curve above the threshold, offset tracking, residual filters) are out of
-// line.
+// Inline so that a per-sample caller pays no call for the pass-through or for the "Peak
+// hold" envelope; the heavy parts ("Per band", curve above the threshold, offset tracking,
+// residual filters) are out of line.
 inline LimiterFrame Limiter::process_frame(double* frame) {
     // 1. The envelope sees the driven frame before any stage; its gain is for this frame.
     LimiterFrame out;
-    if (settings_.envelope_on) out = envelope_frame(frame);
+    if (settings_.envelope_on) {
+        const EnvelopeStep e =
+            envelope_.process(std::span<const double>(frame, channels_), settings_.threshold);
+        out = LimiterFrame{e.gain, e.level, e.band_low, e.band_mid, e.band_high, 0.0};
+    }
     // 2. A gain of exactly 1 is not applied, so at rest the stage sees the sample itself.
     const double g = out.gain;
     double peak = 0.0;
