@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -154,6 +155,20 @@ TEST_F(ClapLayer, HostValuesAreNormalizedOrStepIndices) {
         EXPECT_FLOAT_EQ(row.mod ? p.modulation() : p.normalized(), row.normalized);
         if (row.mod) {
             EXPECT_EQ(p.normalized(), 0.0f) << "modulation leaves the saved value";
+        }
+    }
+}
+
+TEST_F(ClapLayer, SteppedDefaultsAreWholeStepIndices) {
+    // A stepped parameter's values are indices; a default of 1/3 normalized
+    // times 3 steps in float arithmetic is not one.
+    for (const clap_param_info_t& info : plugin_->param_infos()) {
+        SCOPED_TRACE(info.name);
+        if (!(info.flags & CLAP_PARAM_IS_STEPPED)) continue;
+        EXPECT_EQ(info.default_value, std::round(info.default_value));
+        if (info.id == params().voice.hash_id()) {
+            EXPECT_EQ(info.default_value, 1.0);
+            EXPECT_EQ(info.max_value, 3.0);
         }
     }
 }

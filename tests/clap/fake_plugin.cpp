@@ -14,9 +14,11 @@ Params::Params()
             .range = tarn::fw::FloatRange::linear(-12.0f, 12.0f),
             .step = 0.01f,
             .unit = " dB"}),
-      shape("shape", "Shape", {"Soft", "Hard", "Fold"}, 0) {
+      shape("shape", "Shape", {"Soft", "Hard", "Fold"}, 0),
+      voice("voice", "Voice", {"A", "B", "C", "D"}, 1) {
     add(gain);
     add(shape);
+    add(voice);
 }
 
 namespace {

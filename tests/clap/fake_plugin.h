@@ -15,6 +15,7 @@ struct Params : tarn::fw::ParamSet {
     Params();
     tarn::fw::FloatParam gain;   // -12..12 dB, step 0.01
     tarn::fw::ChoiceParam shape; // "Soft", "Hard", "Fold"
+    tarn::fw::ChoiceParam voice; // "A", "B", "C", "D"; default "B" (1/3 is no exact float)
 };
 
 // What the CLAP layer forwarded to the last created instance.

@@ -41,9 +41,7 @@ bool get_info(const Plugin* p, uint32_t index, ParamInfo* info) {
     // module stays empty: every parameter sits at the root.
     info->min_value = 0.0;
     info->max_value = is_stepped(param) ? param.step_count() : 1.0;
-    info->default_value = is_stepped(param)
-                              ? static_cast<double>(param.default_normalized()) * param.step_count()
-                              : param.default_normalized();
+    info->default_value = clap_value(param, param.default_normalized());
     return true;
 }
 
