@@ -6,7 +6,7 @@
 namespace tarn::fw {
 
 LinearSmoother::LinearSmoother(float ramp_ms, float value)
-    : ramp_ms_(ramp_ms), current_(value), target_(value) {}
+    : ramp_ms_(ramp_ms), target_(value), ramp_(pack(value, 0)) {}
 
 void LinearSmoother::reset(float sample_rate) {
     const double steps = std::round(static_cast<double>(sample_rate) * ramp_ms_ / 1000.0);
@@ -19,34 +19,37 @@ void LinearSmoother::reset(float sample_rate) {
 }
 
 void LinearSmoother::reset() {
-    steps_left_.store(0, std::memory_order_release);
-    current_.store(target_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    ramp_.store(pack(target_.load(std::memory_order_relaxed), 0), std::memory_order_release);
 }
 
 void LinearSmoother::set_target(float target) {
     target_.store(target, std::memory_order_relaxed);
     const int32_t n = ramp_steps_.load(std::memory_order_relaxed);
     if (n <= 0) {
-        steps_left_.store(0, std::memory_order_release);
-        current_.store(target, std::memory_order_relaxed);
+        ramp_.store(pack(target, 0), std::memory_order_release);
         return;
     }
-    // The increment is fixed once per target; the last step lands on the target.
-    const float from = current_.load(std::memory_order_relaxed);
-    step_.store((target - from) / static_cast<float>(n), std::memory_order_relaxed);
-    steps_left_.store(n, std::memory_order_release);
+    // The increment is fixed once per target, from the value the ramp starts at; the
+    // last step lands on the target.
+    uint64_t ramp = ramp_.load(std::memory_order_acquire);
+    do {
+        step_.store((target - current_of(ramp)) / static_cast<float>(n), std::memory_order_relaxed);
+    } while (!ramp_.compare_exchange_weak(ramp, pack(current_of(ramp), n), std::memory_order_acq_rel,
+                                          std::memory_order_acquire));
 }
 
 float LinearSmoother::next() {
-    int32_t left = steps_left_.load(std::memory_order_acquire);
-    if (left <= 0) return current_.load(std::memory_order_relaxed);
-    const float value = left == 1 ? target_.load(std::memory_order_relaxed)
-                                  : current_.load(std::memory_order_relaxed) +
-                                        step_.load(std::memory_order_relaxed);
-    current_.store(value, std::memory_order_relaxed);
-    // A target set meanwhile has stored a fresh count: keep it rather than count it down.
-    steps_left_.compare_exchange_strong(left, left - 1, std::memory_order_acq_rel);
-    return value;
+    uint64_t ramp = ramp_.load(std::memory_order_acquire);
+    for (;;) {
+        const int32_t left = left_of(ramp);
+        if (left <= 0) return current_of(ramp);
+        const float value = left == 1 ? target_.load(std::memory_order_relaxed)
+                                      : current_of(ramp) + step_.load(std::memory_order_relaxed);
+        // A target or reset that landed meanwhile wins; the step is redone from it.
+        if (ramp_.compare_exchange_weak(ramp, pack(value, left - 1), std::memory_order_acq_rel,
+                                        std::memory_order_acquire))
+            return value;
+    }
 }
 
 } // namespace tarn::fw

@@ -1,18 +1,21 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 
 namespace tarn::fw {
 
 // A linear ramp toward the latest target, one step per sample. The audio thread calls
 // next(); targets (host, editor) and resets (activation, state load) come from other
-// threads, so every field is its own atomic word.
+// threads. The current value and the steps left are one atomic word, changed only by
+// compare-and-swap: a step in flight when a target or a reset lands is dropped and
+// redone from what they left, so the ramp never rests short of its target.
 class LinearSmoother {
 public:
     explicit LinearSmoother(float ramp_ms = 0.0f, float value = 0.0f);
 
-    // [any thread, not concurrently with next()] Ramp length = round(fs * ramp_ms / 1000)
+    // [any thread] Ramp length = round(fs * ramp_ms / 1000)
     // steps; the value jumps to the target with no ramp.
     void reset(float sample_rate);
     // Jump to the target, keeping the ramp length.
@@ -25,19 +28,29 @@ public:
     // [audio thread] Advance one step and return the new current value.
     float next();
 
-    float current() const { return current_.load(std::memory_order_relaxed); }
+    float current() const { return current_of(ramp_.load(std::memory_order_acquire)); }
     float target() const { return target_.load(std::memory_order_relaxed); }
     int32_t ramp_steps() const { return ramp_steps_.load(std::memory_order_relaxed); }
-    int32_t steps_left() const { return steps_left_.load(std::memory_order_acquire); }
+    int32_t steps_left() const { return left_of(ramp_.load(std::memory_order_acquire)); }
     float ramp_ms() const { return ramp_ms_; }
 
 private:
+    // The ramp word: the smoothed value's bits low, the steps until the target high.
+    static uint64_t pack(float current, int32_t left) {
+        return static_cast<uint64_t>(std::bit_cast<uint32_t>(current)) |
+               (static_cast<uint64_t>(static_cast<uint32_t>(left)) << 32);
+    }
+    static float current_of(uint64_t ramp) {
+        return std::bit_cast<float>(static_cast<uint32_t>(ramp));
+    }
+    static int32_t left_of(uint64_t ramp) { return static_cast<int32_t>(ramp >> 32); }
+
     float ramp_ms_;                        // ramp duration, ms
     std::atomic<int32_t> ramp_steps_{0};   // steps per ramp at the current sample rate
-    std::atomic<int32_t> steps_left_{0};   // steps until the target is reached
     std::atomic<float> step_{0.0f};        // increment per step, set with each target
-    std::atomic<float> current_;           // smoothed value
     std::atomic<float> target_;            // where the ramp ends
+    std::atomic<uint64_t> ramp_;           // smoothed value and steps left, see pack()
+    static_assert(std::atomic<uint64_t>::is_always_lock_free);
 };
 
 } // namespace tarn::fw
