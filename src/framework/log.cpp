@@ -17,9 +17,13 @@ struct Logger {
     Tap tap;
 
     // Runs when the host unloads the library (or at exit), so repeated loads
-    // leave no memory or open file behind.
+    // leave no memory or open file behind. A host may still destroy instances
+    // from its own exit handlers after this: their lines go to standard error.
     ~Logger() {
+        std::lock_guard lock(mutex);
         if (out != nullptr && out != stderr) std::fclose(out);
+        out = stderr;
+        tap = nullptr;
     }
 };
 

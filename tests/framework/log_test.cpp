@@ -28,8 +28,15 @@ constexpr int child_threads = 8;
 constexpr int lines_per_thread = 300;
 
 // The child's side: started with TARN_LOG_TEST_CHILD set, this binary logs
-// and exits before any test runs ("threads": many threads at once).
+// and exits before any test runs ("threads": many threads at once; "late":
+// a line logged at exit, after the logger's own teardown, as a host that
+// destroys instances from its exit handlers makes).
 void child_main(std::string_view mode) {
+    if (mode == "late") {
+        std::atexit([] { log::error("after teardown"); }); // runs after the logger's end
+        log::error("first");
+        std::exit(0);
+    }
     if (mode != "threads") {
         log::error("first");
         log::trace("second");
@@ -74,14 +81,15 @@ class LogDestination : public ::testing::Test {
 
     // Runs the child with TARN_LOG set to `destination` (unset for nullopt)
     // and returns what it wrote to standard error.
-    std::string run_child(const std::optional<std::string>& destination, bool threads = false) {
+    std::string run_child(const std::optional<std::string>& destination,
+                          std::string_view mode = "lines") {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
             if (std::string_view(*e).starts_with("TARN_LOG")) continue;
             env.emplace_back(*e);
         }
         if (destination) env.push_back("TARN_LOG=" + *destination);
-        env.emplace_back(threads ? "TARN_LOG_TEST_CHILD=threads" : "TARN_LOG_TEST_CHILD=lines");
+        env.push_back("TARN_LOG_TEST_CHILD=" + std::string(mode));
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
@@ -145,11 +153,17 @@ TEST_F(LogDestination, UnopenableFileFallsBackToStandardErrorWithOneLine) {
     }
 }
 
+TEST_F(LogDestination, LineAfterTheLoggersTeardownGoesToStandardError) {
+    const std::string path = dir_ + "late.log";
+    EXPECT_EQ(run_child(path, "late"), "[error] after teardown\n");
+    EXPECT_EQ(read_file(path), "[error] first\n");
+}
+
 class ConcurrencyLog : public LogDestination {};
 
 TEST_F(ConcurrencyLog, LinesFromManyThreadsStayWholeAndInOrder) {
     const std::string path = dir_ + "threads.log";
-    EXPECT_EQ(run_child(path, /*threads=*/true), "");
+    EXPECT_EQ(run_child(path, "threads"), "");
     std::istringstream in(read_file(path));
     std::vector<int> next(child_threads, 0);
     std::string line;
