@@ -47,21 +47,18 @@ public:
 
     void activate(double sample_rate, uint32_t channels) override {
         plugin_.activate(static_cast<float>(sample_rate), channels);
-        active_ = true;
     }
-    void deactivate() override { active_ = false; }
+    void deactivate() override {}
     void reset() override { plugin_.reset(); }
     void process(float* const* ch, uint32_t n_ch, uint32_t frames) override {
         plugin_.process(ch, n_ch, frames);
     }
-    void state_loaded() override {
-        // Loaded values take effect without a glide.
-        if (active_) plugin_.params()->reset_smoothers();
-    }
+    // Loading already made each smoothed value jump to what was loaded, and
+    // there is no editor to tell.
+    void state_loaded() override {}
 
 private:
     TarnPlugin plugin_;
-    bool active_ = false;  // main thread: between activate and deactivate
 };
 
 std::unique_ptr<fw::PluginInstance> create() { return std::make_unique<TarnInstance>(); }
