@@ -155,6 +155,10 @@ TEST(StateVst3Framing, LoadCases) {
          {.bytes = doc, .pos = 100},
          false,
          "Failed to load state: Malformed length"},
+        {"position before the start", // end - start would overflow
+         {.bytes = doc, .pos = INT64_MIN},
+         false,
+         "Failed to load state: Malformed length"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -199,8 +199,10 @@ bool load_vst3(ParamSet& params, const Vst3Stream& stream, const AppliedFn& appl
         const std::optional<int64_t> back = stream.seek(*start, SeekOrigin::set);
         if (!back || *back != *start) return false;
         // A stream that ends before its start, or holds more than any state, is
-        // damaged; reading its size through 32 bits would wrap instead.
-        if (*end < *start || static_cast<uint64_t>(*end - *start) > max_state_bytes) {
+        // damaged; reading its size through 32 bits would wrap instead. A negative
+        // position is no position (and end - start could overflow).
+        if (*start < 0 || *end < *start ||
+            static_cast<uint64_t>(*end - *start) > max_state_bytes) {
             load_failed("Malformed length");
             return false;
         }
