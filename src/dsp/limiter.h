@@ -42,7 +42,11 @@ class Limiter {
 
     // One sample of every channel, in place (frame holds channels() samples). Under the
     // threshold with the envelope off or at rest, every sample passes bit for bit.
-    LimiterFrame process_frame(double* frame);
+    LimiterFrame process_frame(double* frame) {
+        return channels_ == 2 ? process_frame<2>(frame) : process_frame<1>(frame);
+    }
+    // The same for a caller that knows the channel count: N must equal channels().
+    template <std::size_t N> LimiterFrame process_frame(double* frame);
 
     std::size_t channels() const { return channels_; }
     const LimiterSettings& settings() const { return settings_; }
@@ -64,24 +68,31 @@ class Limiter {
 // Inline so that a per-sample caller pays no call for the pass-through or for the "Peak
 // hold" envelope; the heavy parts ("Per band", curve above the threshold, offset tracking,
 // residual filters) are out of line.
-inline LimiterFrame Limiter::process_frame(double* frame) {
+template <std::size_t N> inline LimiterFrame Limiter::process_frame(double* frame) {
+    static_assert(N == 1 || N == 2);
     // 1. The envelope sees the driven frame before any stage; its gain is for this frame.
     LimiterFrame out;
     if (settings_.envelope_on) {
         const EnvelopeStep e =
-            envelope_.process(std::span<const double>(frame, channels_), settings_.threshold);
+            envelope_.process(std::span<const double>(frame, N), settings_.threshold);
         out = LimiterFrame{e.gain, e.level, e.band_low, e.band_mid, e.band_high, 0.0};
     }
     // 2. A gain of exactly 1 is not applied, so at rest the stage sees the sample itself.
+    // The outputs are written back only at the end: a store through frame could otherwise
+    // alias the engine's state and make every channel reload it.
     const double g = out.gain;
+    const bool residual = settings_.residual;
     double peak = 0.0;
-    for (std::size_t c = 0; c < channels_; ++c) {
+    double y[N];
+#pragma GCC unroll 2
+    for (std::size_t c = 0; c < N; ++c) {
         const double s = g == 1.0 ? frame[c] : g * frame[c];
         const double a = std::fabs(s);
         if (a > peak) peak = a; // false for NaN: skipped
-        frame[c] = settings_.residual ? residual_.process(c, s)
-                                      : saturator_stage(shaper_, s, offsets_[c], offset_coef_);
+        y[c] = residual ? residual_.process(c, s)
+                        : saturator_stage(shaper_, s, offsets_[c], offset_coef_);
     }
+    for (std::size_t c = 0; c < N; ++c) frame[c] = y[c];
     // 3.
     out.stage_in_peak = peak;
     return out;

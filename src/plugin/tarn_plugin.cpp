@@ -166,7 +166,7 @@ void TarnPlugin::run(const Block& block, std::uint32_t frames) {
             in[c] = c < written ? static_cast<double>(io[c][i]) : 0.0;
             x[c] = y[c] = drive_gain * in[c];
         }
-        const dsp::LimiterFrame report = engine.process_frame(y);
+        const dsp::LimiterFrame report = engine.process_frame<E>(y);
 
         double b = bypass_mix; // at 0 or 1 the smoothstep is the position itself
         if constexpr (!Steady) {
