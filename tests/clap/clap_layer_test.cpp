@@ -109,6 +109,18 @@ TEST_F(ClapLayer, GesturesWhileProcessingRideTheNextBlock) {
     EXPECT_EQ(describe(out.events), "begin " + id + ", value " + id + " 2.000000, end " + id);
 }
 
+TEST_F(ClapLayer, FlushBetweenBlocksSendsTheGestures) {
+    ASSERT_TRUE(plugin_->activate(48000.0));
+    ASSERT_TRUE(plugin_->start());
+    sink().begin_gesture(params().gain);
+    sink().perform(params().gain, 0.5f);
+    sink().end_gesture(params().gain);
+    OutputEvents out;
+    plugin_->flush(nullptr, &out);
+    EXPECT_EQ(describe(out.events),
+              "begin " + gain_id() + ", value " + gain_id() + " 0.500000, end " + gain_id());
+}
+
 TEST_F(ClapLayer, EventsTheHostRefusesWaitForItsNextList) {
     sink().begin_gesture(params().gain);
     sink().perform(params().gain, 0.25f);

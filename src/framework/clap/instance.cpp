@@ -161,13 +161,10 @@ void ClapInstance::reset() {
 
 void ClapInstance::on_main_thread() { check_.report_pending(); }
 
+// Hosts may flush between process calls too (never during one), on the thread
+// that processes, so the gesture queue still has one reader at a time.
 void ClapInstance::flush(const InputEvents* in, const OutputEvents* out) noexcept {
     apply_input_events(params(), in);
-    if (is_processing()) {
-        // process may be draining the queue right now; it sends these instead.
-        check_.on_audio_thread("params flush while processing");
-        return;
-    }
     gestures_.drain(out);
 }
 
