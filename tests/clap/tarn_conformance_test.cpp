@@ -421,6 +421,8 @@ TEST_F(TarnClap, RefusesCallsOutOfOrderWithoutHarm) {
     tarn.deactivate();
     EXPECT_FALSE(tarn.activate(0.0));
     EXPECT_FALSE(tarn.activate(std::nan("")));
+    // Positive but no audio rate: 0 once narrowed to f32, or beyond its range.
+    for (const double absurd : {1e-300, 1e300}) EXPECT_FALSE(tarn.activate(absurd)) << absurd;
 
     // Destroyed while active and processing: the plug-in winds itself down.
     const clap_plugin_factory_t* f = library_->factory();

@@ -180,6 +180,10 @@ TEST_F(TarnInstance, HostileCallsAreRefusedAndChangeNothing) {
     EXPECT_NE(in.p()->setup_processing(in.processor, &wide), V3_OK);
     v3_process_setup no_rate{V3_REALTIME, V3_SAMPLE_32, 64, 0.0};
     EXPECT_NE(in.p()->setup_processing(in.processor, &no_rate), V3_OK);
+    for (const double absurd : {1e-300, 1e300}) {
+        v3_process_setup bad_rate{V3_REALTIME, V3_SAMPLE_32, 64, absurd};
+        EXPECT_EQ(in.p()->setup_processing(in.processor, &bad_rate), V3_INVALID_ARG) << absurd;
+    }
     EXPECT_EQ(in.p()->set_processing(in.processor, 1), V3_NOT_INITIALIZED);
     ASSERT_EQ(host::start(in, 48000.0, 64), V3_OK);
 

@@ -1,12 +1,11 @@
 #include "framework/clap/instance.h"
 
-#include <cmath>
-
 #include "framework/clap/extensions.h"
 #include "framework/clap/input_events.h"
 #include "framework/clap/no_throw.h"
 #include "framework/clap/param_values.h"
 #include "framework/params/param_set.h"
+#include "framework/sample_rate.h"
 
 namespace tarn::fw::clap {
 namespace {
@@ -114,7 +113,7 @@ bool ClapInstance::activate(double sample_rate, uint32_t min_frames, uint32_t ma
         check_.on_main_thread("activate while already active");
         return false;
     }
-    if (!(std::isfinite(sample_rate) && sample_rate > 0.0)) return false;
+    if (!is_usable_sample_rate(sample_rate)) return false;
     instance_->activate(sample_rate, current_layout().channels);
     active_.store(true, std::memory_order_release);
     return true;

@@ -1,8 +1,8 @@
 // IAudioProcessor: arrangements, setup and the process call.
-#include <cmath>
 #include <cstring>
 
 #include "framework/params/param_set.h"
+#include "framework/sample_rate.h"
 #include "framework/vst3/plugin.h"
 #include "framework/vst3/speakers.h"
 
@@ -39,7 +39,7 @@ tresult Plugin::setup_processing(ProcessSetup* setup) {
         return kResultFalse;
     }
     if (setup->symbolic_sample_size != kSample32) return kResultFalse;
-    if (!std::isfinite(setup->sample_rate) || setup->sample_rate <= 0.0) return kInvalidArgument;
+    if (!is_usable_sample_rate(setup->sample_rate)) return kInvalidArgument;
     setup_ = *setup;
     return kResultOk;
 }
