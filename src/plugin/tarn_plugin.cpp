@@ -20,7 +20,7 @@ double output_db(const TarnParams& p) {
 
 // The smoothstep 3p^2 - 2p^3 that shapes the start ramp and the bypass fade.
 double smoothstep(double p) {
-    return (3.0 - 2.0 * p) * p * p;
+    return (3.0 - 2.0 * p) * (p * p);
 }
 
 } // namespace
