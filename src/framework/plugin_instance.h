@@ -11,6 +11,8 @@ namespace tarn::fw {
 
 class ParamSet;
 class GestureSink;
+class EditorContent;
+struct EditorWindowState;
 
 // The plug-in seen through the protocols. Threading follows the host's rules:
 // activate/deactivate on the main thread while not processing; reset and
@@ -40,6 +42,13 @@ public:
     // Where the editor sends its parameter gestures; the protocol layer hands
     // its sink over once after creation (null before destruction). [main-thread]
     virtual void set_gesture_sink(GestureSink* sink) { (void)sink; }
+
+    // The editor window record (size, scale, open flag), or null when the
+    // plug-in has no editor at all. [main-thread]
+    virtual EditorWindowState* editor_window() { return nullptr; }
+    // What draws in a new editor window; null when none can be made.
+    // [main-thread]
+    virtual std::unique_ptr<EditorContent> create_editor_content() { return nullptr; }
 };
 
 // One way the plug-in can be wired: one main input and one main output
