@@ -151,6 +151,11 @@ TEST(StateVst3Framing, LoadCases) {
         {"tell fails", {.bytes = doc, .fail_tell = true}, false},
         {"seek fails", {.bytes = doc, .fail_seek = true}, false},
         {"read fails", {.bytes = doc, .fail_read = true}, false},
+        // The bytes that did arrive are a whole document; the stream still
+        // broke off before the end it reported.
+        {"reads end before the stream's end",
+         {.bytes = doc + "    ", .readable = static_cast<int64_t>(doc.size())},
+         false},
         {"position past the end",
          {.bytes = doc, .pos = 100},
          false,
