@@ -92,12 +92,12 @@ TEST(RealTime, ProbeSeesEveryForbiddenCall) {
         {"write", &probe::Counts::io, libc, [&] { (void)!::write(fd, "x", 1); }},
     };
     for (const Case& c : cases) {
+        // Under TSan the calls are its own, and it misses some (clocklock).
+        if (!c.seen_here) continue;
         probe::begin();
         c.call();
         const probe::Counts counts = probe::end();
-        if (c.seen_here) {
-            EXPECT_GE(counts.*c.kind, 1u) << c.what;
-        }
+        EXPECT_GE(counts.*c.kind, 1u) << c.what;
     }
     held.unlock();
     sem_destroy(&semaphore);
