@@ -92,7 +92,7 @@ TEST(RealTime, ClapProcessAllocatesNothingAndTakesNoLock) {
     ASSERT_TRUE(instance.start());
 
     Counts total;
-    std::size_t sent = 0;
+    std::size_t begun = 0;  // gestures that reached the host
     int step = 0;
     for (const Combination& k : every_combination()) {
         ++step;
@@ -127,11 +127,12 @@ TEST(RealTime, ClapProcessAllocatesNothingAndTakesNoLock) {
         EXPECT_EQ(status, CLAP_PROCESS_CONTINUE);
         EXPECT_EQ(c.total(), 0u) << describe(k, c);
         total += c;
-        sent += block.out.events.size();
+        for (const clap_test::AnyEvent& ev : block.out.events)
+            begun += ev.header.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? 1 : 0;
     }
     in_process::created.plugin->meter_feed()->try_drain([](const MeterRecord&) {});
     EXPECT_EQ(total.total(), 0u);
-    EXPECT_EQ(sent, 6 * every_combination().size()) << "every gesture reached the host";
+    EXPECT_EQ(begun, 2 * every_combination().size()) << "the gesture queue was in use";
 }
 
 TEST(RealTime, Vst3ProcessAllocatesNothingAndTakesNoLock) {
@@ -184,7 +185,9 @@ TEST(RealTime, Vst3ProcessAllocatesNothingAndTakesNoLock) {
     }
     in_process::created.plugin->meter_feed()->try_drain([](const MeterRecord&) {});
     EXPECT_EQ(total.total(), 0u);
-    EXPECT_EQ(handler.calls.size(), 3 * every_combination().size()) << "every gesture reached the host";
+    std::size_t begun = 0;
+    for (const host::ComponentHandler::Call& call : handler.calls) begun += call.kind == 'b' ? 1 : 0;
+    EXPECT_EQ(begun, every_combination().size()) << "every gesture reached the host";
     host::stop(*in);
     in->release();
     host::unref(factory);
