@@ -237,3 +237,53 @@ TEST_F(ClapLayer, LoadedStateIsAppliedAndAnnounced) {
 }
 
 }  // namespace
+
+// A block whose output lacks a buffer for a channel in use is refused whole:
+// no channel is written, no event applied, and the plug-in sees no block.
+TEST_F(ClapLayer, RefusesABlockWithoutAnOutputBufferPerChannel) {
+    ASSERT_TRUE(plugin_->activate(48000.0));
+    ASSERT_TRUE(plugin_->start());
+    InputEvents events;
+    events.value(params().gain.hash_id(), 6.0);
+    const float before = params().gain.value();
+
+    struct Case {
+        const char* what;
+        void (*spoil)(clap_process_t&, std::vector<float*>&);
+    };
+    const Case refused[] = {
+        {"null second channel", [](clap_process_t&, std::vector<float*>& out) { out[1] = nullptr; }},
+        {"null first channel", [](clap_process_t&, std::vector<float*>& out) { out[0] = nullptr; }},
+        {"null channel list", [](clap_process_t& p, std::vector<float*>&) { p.audio_outputs->data32 = nullptr; }},
+        {"too few channels", [](clap_process_t& p, std::vector<float*>&) { p.audio_outputs->channel_count = 1; }},
+        {"no output port", [](clap_process_t& p, std::vector<float*>&) { p.audio_outputs_count = 0; }},
+        {"null port array", [](clap_process_t& p, std::vector<float*>&) { p.audio_outputs = nullptr; }},
+    };
+    for (const Case& c : refused) {
+        Channels in(2, std::vector<float>(32, 0.5f)), out(2, std::vector<float>(32, -1.0f));
+        std::vector<float*> in_ptrs{in[0].data(), in[1].data()}, out_ptrs{out[0].data(), out[1].data()};
+        clap_audio_buffer_t in_buf{in_ptrs.data(), nullptr, 2, 0, 0};
+        clap_audio_buffer_t out_buf{out_ptrs.data(), nullptr, 2, 0, 0};
+        OutputEvents sent;
+        clap_process_t p{};
+        p.steady_time = -1;
+        p.frames_count = 32;
+        p.audio_inputs = &in_buf;
+        p.audio_outputs = &out_buf;
+        p.audio_inputs_count = 1;
+        p.audio_outputs_count = 1;
+        p.in_events = events.get();
+        p.out_events = sent.get();
+        c.spoil(p, out_ptrs);
+        const int blocks = fake::seen.blocks;
+        EXPECT_EQ(plugin_->plugin()->process(plugin_->plugin(), &p), CLAP_PROCESS_ERROR) << c.what;
+        EXPECT_EQ(fake::seen.blocks, blocks) << c.what;
+        EXPECT_EQ(out[0], std::vector<float>(32, -1.0f)) << c.what << ": a raw copy of the input";
+        EXPECT_EQ(params().gain.value(), before) << c.what;
+    }
+    if (tarn::fw::report_host_misuse) {
+        plugin_->stop();
+        plugin_->deactivate();  // the main thread reports what the audio thread kept
+        EXPECT_TRUE(logged_.contains("CLAP host misbehaved: process without output buffers"));
+    }
+}

@@ -137,34 +137,48 @@ TEST(StateVst3Framing, SaveReportsARefusedWrite) {
 
 TEST(StateVst3Framing, LoadCases) {
     const std::string doc(zeta_doc);
+    // Each case makes its stream from the document: a table of plain entries,
+    // which GCC 12 at -O2 does not mistake for half-built strings.
+    using test::MemoryStream;
     const struct {
         const char* name;
-        test::MemoryStream stream;
+        MemoryStream (*stream)(const std::string& doc);
         bool loaded;
-        std::string error = "";
+        const char* error = "";
     } cases[] = {
-        {"whole stream", {.bytes = doc}, true},
-        {"from the position the host hands over", {.bytes = "xxxxx" + doc, .pos = 5}, true},
-        {"partial reads", {.bytes = doc, .chunk = 7}, true},
-        {"empty", {}, false},
-        {"not a document", {.bytes = doc.substr(1)}, false},
-        {"tell fails", {.bytes = doc, .fail_tell = true}, false},
-        {"seek fails", {.bytes = doc, .fail_seek = true}, false},
-        {"read fails", {.bytes = doc, .fail_read = true}, false},
+        {"whole stream", [](const std::string& d) { return MemoryStream{.bytes = d}; }, true},
+        {"from the position the host hands over",
+         [](const std::string& d) { return MemoryStream{.bytes = "xxxxx" + d, .pos = 5}; }, true},
+        {"partial reads", [](const std::string& d) { return MemoryStream{.bytes = d, .chunk = 7}; },
+         true},
+        {"empty", [](const std::string&) { return MemoryStream{}; }, false},
+        {"not a document", [](const std::string& d) { return MemoryStream{.bytes = d.substr(1)}; },
+         false},
+        {"tell fails", [](const std::string& d) { return MemoryStream{.bytes = d, .fail_tell = true}; },
+         false},
+        {"seek fails", [](const std::string& d) { return MemoryStream{.bytes = d, .fail_seek = true}; },
+         false},
+        {"read fails", [](const std::string& d) { return MemoryStream{.bytes = d, .fail_read = true}; },
+         false},
+        // The bytes that did arrive are a whole document; the stream still
+        // broke off before the end it reported.
+        {"reads end before the stream's end",
+         [](const std::string& d) {
+             return MemoryStream{.bytes = d + "    ", .readable = static_cast<int64_t>(d.size())};
+         },
+         false},
         {"position past the end",
-         {.bytes = doc, .pos = 100},
-         false,
+         [](const std::string& d) { return MemoryStream{.bytes = d, .pos = 100}; }, false,
          "Failed to load state: Malformed length"},
         {"position before the start", // end - start would overflow
-         {.bytes = doc, .pos = INT64_MIN},
-         false,
+         [](const std::string& d) { return MemoryStream{.bytes = d, .pos = INT64_MIN}; }, false,
          "Failed to load state: Malformed length"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeParams params;
         const auto before = snapshot(params);
-        test::MemoryStream stream = c.stream;
+        MemoryStream stream = c.stream(doc);
         int applied = 0;
         LogRecord log;
         EXPECT_EQ(load_vst3(params, stream.stream(), [&] { ++applied; }), c.loaded);
@@ -176,8 +190,8 @@ TEST(StateVst3Framing, LoadCases) {
             EXPECT_EQ(snapshot(params), before);
         }
         EXPECT_EQ(applied, c.loaded ? 1 : 0);
-        EXPECT_EQ(log.errors,
-                  c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
+        EXPECT_EQ(log.errors, *c.error == '\0' ? std::vector<std::string>{}
+                                                : std::vector<std::string>{c.error});
     }
 }
 

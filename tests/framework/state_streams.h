@@ -66,6 +66,8 @@ struct MemoryStream {
     bool fail_seek = false;
     bool fail_read = false;
     bool fail_write = false;
+    // Reads stop at this position, short of the length that seek reports.
+    int64_t readable = INT64_MAX;
 
     fw::state::Vst3Stream stream() {
         using fw::state::SeekOrigin;
@@ -85,7 +87,8 @@ struct MemoryStream {
         };
         s.read = [this](void* data, int32_t size) -> std::optional<int32_t> {
             if (fail_read) return std::nullopt;
-            const int64_t left = std::max<int64_t>(0, static_cast<int64_t>(bytes.size()) - pos);
+            const int64_t end = std::min(static_cast<int64_t>(bytes.size()), readable);
+            const int64_t left = std::max<int64_t>(0, end - pos);
             const auto n = static_cast<int32_t>(std::min<int64_t>({size, chunk, left}));
             std::memcpy(data, bytes.data() + pos, static_cast<std::size_t>(n));
             pos += n;

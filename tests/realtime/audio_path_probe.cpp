@@ -1,64 +1,62 @@
-// The counting hooks behind audio_path_probe.h.
+// The counting itself, and the heap hooks behind audio_path_probe.h.
 //
 // operator new/delete (every form) are replaced outright. The malloc family is replaced
 // only without sanitizers, forwarding to glibc's own entry points; under ASan and TSan
-// their runtimes own those symbols. The lock calls forward to the next definition
-// (dlsym RTLD_NEXT); TSan intercepts them itself, so they are left alone there.
+// their runtimes own those symbols. The lock and output hooks live in lock_hooks.cpp and
+// io_hooks.cpp.
 
 #include "audio_path_probe.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <new>
-#include <pthread.h>
+
+#include "probe_hooks.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define TARN_PROBE_MALLOC 0
 #else
 #define TARN_PROBE_MALLOC 1
 #endif
-#if defined(__SANITIZE_THREAD__)
-#define TARN_PROBE_LOCKS 0
-#else
-#define TARN_PROBE_LOCKS 1
-#endif
 
 namespace {
 
 // Constant-initialised thread-locals of the executable: reading them allocates nothing.
 thread_local bool t_counting = false;
-thread_local std::uint64_t t_heap = 0;
-thread_local std::uint64_t t_locks = 0;
+thread_local tarn::probe::Counts t_counts;
 
-inline void count_heap() {
-    if (t_counting) ++t_heap;
-}
-inline void count_lock() {
-    if (t_counting) ++t_locks;
+void count_heap() noexcept {
+    tarn::probe::hooks::count(tarn::probe::hooks::Kind::heap);
 }
 
 } // namespace
 
 namespace tarn::probe {
 
+void hooks::count(Kind kind) noexcept {
+    if (!t_counting) return;
+    switch (kind) {
+    case Kind::heap: ++t_counts.heap; break;
+    case Kind::lock: ++t_counts.locks; break;
+    case Kind::io: ++t_counts.io; break;
+    }
+}
+
 bool sees_malloc() {
     return TARN_PROBE_MALLOC != 0;
 }
-bool sees_locks() {
-    return TARN_PROBE_LOCKS != 0;
+bool sees_libc_calls() {
+    return TARN_PROBE_LIBC != 0;
 }
 
 void begin() {
-    t_heap = 0;
-    t_locks = 0;
+    t_counts = {};
     t_counting = true;
 }
 
 Counts end() {
     t_counting = false;
-    return {t_heap, t_locks};
+    return t_counts;
 }
 
 } // namespace tarn::probe
@@ -188,50 +186,6 @@ int posix_memalign(void** out, std::size_t align, std::size_t n) {
     if (!p) return 12; // ENOMEM
     *out = p;
     return 0;
-}
-}
-#endif
-
-// ---- locks -------------------------------------------------------------------------------
-
-#if TARN_PROBE_LOCKS
-namespace {
-template <class Fn> Fn next_definition(std::atomic<Fn>& slot, const char* name) {
-    Fn f = slot.load(std::memory_order_acquire);
-    if (!f) {
-        f = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
-        slot.store(f, std::memory_order_release);
-    }
-    return f;
-}
-using MutexFn = int (*)(pthread_mutex_t*);
-using RwFn = int (*)(pthread_rwlock_t*);
-using SpinFn = int (*)(pthread_spinlock_t*);
-std::atomic<MutexFn> real_mutex_lock{nullptr}, real_mutex_trylock{nullptr};
-std::atomic<RwFn> real_rdlock{nullptr}, real_wrlock{nullptr};
-std::atomic<SpinFn> real_spin_lock{nullptr};
-} // namespace
-
-extern "C" {
-int pthread_mutex_lock(pthread_mutex_t* m) {
-    count_lock();
-    return next_definition(real_mutex_lock, "pthread_mutex_lock")(m);
-}
-int pthread_mutex_trylock(pthread_mutex_t* m) {
-    count_lock();
-    return next_definition(real_mutex_trylock, "pthread_mutex_trylock")(m);
-}
-int pthread_rwlock_rdlock(pthread_rwlock_t* l) {
-    count_lock();
-    return next_definition(real_rdlock, "pthread_rwlock_rdlock")(l);
-}
-int pthread_rwlock_wrlock(pthread_rwlock_t* l) {
-    count_lock();
-    return next_definition(real_wrlock, "pthread_rwlock_wrlock")(l);
-}
-int pthread_spin_lock(pthread_spinlock_t* l) {
-    count_lock();
-    return next_definition(real_spin_lock, "pthread_spin_lock")(l);
 }
 }
 #endif

@@ -1,15 +1,27 @@
-// The audio path allocates nothing and takes no lock: TarnPlugin::process, Limiter::update
-// and Limiter::reset across every stage, detector, topology and law, under a stream of
-// parameter changes, with the editor open and closed.
+// The audio path allocates nothing, takes no lock, waits for nothing and writes
+// nothing: TarnPlugin::process, Limiter::update and Limiter::reset across every stage,
+// detector, topology and law, under a stream of parameter changes, with the editor open
+// and closed. The same through the protocol layers: protocol_path_test.cpp.
 
 #include <gtest/gtest.h>
 
+#include <linux/futex.h>
+#include <semaphore.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 #include "audio_path_probe.h"
+#include "combinations.h"
 #include "dsp/limiter.h"
 #include "plugin/tarn_params.h"
 #include "plugin/tarn_plugin.h"
@@ -17,37 +29,84 @@
 namespace tarn {
 namespace {
 
-// The probe itself must see what it is meant to catch, or a zero below proves nothing.
-TEST(RealTime, ProbeSeesAllocationsAndLocks) {
-    std::mutex m;
-    probe::begin();
-    delete new int(3);
-    void* p = std::malloc(16);
-    std::free(p);
-    { const std::lock_guard<std::mutex> hold(m); }
-    const probe::Counts c = probe::end();
-    EXPECT_GE(c.heap, probe::sees_malloc() ? 4u : 2u);
-    if (!probe::sees_locks()) GTEST_SKIP() << "TSan intercepts the pthread lock calls itself";
-    EXPECT_EQ(c.locks, 1u);
+// The probe itself must see what it is meant to catch, or a zero below proves
+// nothing. Each call goes through a volatile pointer, or its result into one, so
+// that no optimiser can remove it.
+TEST(RealTime, ProbeSeesEveryForbiddenCall) {
+    FILE* sink = std::fopen("/dev/null", "w");
+    ASSERT_NE(sink, nullptr);
+    const int fd = fileno(sink);
+    const char* volatile empty = "";  // a format GCC cannot fold away
+    std::mutex mutex;
+    std::timed_mutex timed;
+    std::shared_mutex shared;
+    std::condition_variable condition;
+    std::unique_lock<std::mutex> held(mutex);
+    sem_t semaphore;
+    sem_init(&semaphore, 0, 1);
+    int futex_word = 0;
+
+    using Seen = std::uint64_t probe::Counts::*;
+    struct Case {
+        const char* what;
+        Seen kind;
+        bool seen_here;
+        std::function<void()> call;
+    };
+    const bool libc = probe::sees_libc_calls();
+    const Case cases[] = {
+        {"new and delete", &probe::Counts::heap, true,
+         [] {
+             int* volatile p = new int(3);
+             delete p;
+         }},
+        {"malloc and free", &probe::Counts::heap, probe::sees_malloc(),
+         [] {
+             void* volatile p = std::malloc(16);
+             std::free(p);
+         }},
+        {"mutex lock", &probe::Counts::locks, libc, [&] { std::lock_guard<std::timed_mutex> hold(timed); }},
+        {"timed mutex try_lock_for", &probe::Counts::locks, libc,
+         [&] {
+             if (timed.try_lock_for(std::chrono::milliseconds(1))) timed.unlock();
+         }},
+        {"shared mutex try_lock_shared", &probe::Counts::locks, libc,
+         [&] {
+             if (shared.try_lock_shared()) shared.unlock_shared();
+         }},
+        {"shared mutex try_lock", &probe::Counts::locks, libc,
+         [&] {
+             if (shared.try_lock()) shared.unlock();
+         }},
+        {"condition wait_for", &probe::Counts::locks, libc,
+         [&] { condition.wait_for(held, std::chrono::microseconds(1)); }},
+        {"semaphore trywait", &probe::Counts::locks, libc,
+         [&] {
+             if (sem_trywait(&semaphore) == 0) sem_post(&semaphore);
+         }},
+        {"futex system call", &probe::Counts::locks, libc,
+         [&] { syscall(SYS_futex, &futex_word, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0); }},
+        {"fprintf to stderr", &probe::Counts::io, libc, [&] { std::fprintf(stderr, empty); }},
+        {"fprintf, folded to fputs", &probe::Counts::io, libc, [&] { std::fprintf(sink, "x\n"); }},
+        {"fwrite", &probe::Counts::io, libc, [&] { std::fwrite("x", 1, 1, sink); }},
+        {"write", &probe::Counts::io, libc, [&] { (void)!::write(fd, "x", 1); }},
+    };
+    for (const Case& c : cases) {
+        // Under TSan the calls are its own, and it misses some (clocklock).
+        if (!c.seen_here) continue;
+        probe::begin();
+        c.call();
+        const probe::Counts counts = probe::end();
+        EXPECT_GE(counts.*c.kind, 1u) << c.what;
+    }
+    held.unlock();
+    sem_destroy(&semaphore);
+    std::fclose(sink);
+    if (!libc) GTEST_SKIP() << "TSan intercepts the lock and output calls itself";
 }
 
-struct Combination {
-    int mode, detector, topology, law;
-    bool env_on;
-    float asymmetry;
-};
-
-std::vector<Combination> every_combination() {
-    std::vector<Combination> all;
-    for (int mode : {0, 1})
-        for (int detector : {0, 1})
-            for (int topology : {0, 1, 2})
-                for (int law : {0, 1, 2, 3})
-                    for (bool env_on : {true, false})
-                        for (float asymmetry : {0.0f, 100.0f})
-                            all.push_back({mode, detector, topology, law, env_on, asymmetry});
-    return all;
-}
+using probe::Combination;
+using probe::every_combination;
 
 TEST(RealTime, ProcessingAllocatesNothingAndTakesNoLock) {
     TarnPlugin plug;
@@ -86,14 +145,14 @@ TEST(RealTime, ProcessingAllocatesNothingAndTakesNoLock) {
         plug.process(channels, 2, 100);
         plug.process(channels, 1, 156);
         const probe::Counts c = probe::end();
-        total.heap += c.heap;
-        total.locks += c.locks;
-        EXPECT_EQ(c.heap + c.locks, 0u) << "mode " << k.mode << " detector " << k.detector
+        total += c;
+        EXPECT_EQ(c.total(), 0u) << "mode " << k.mode << " detector " << k.detector
                                         << " topology " << k.topology << " law " << k.law;
     }
     plug.meter_feed()->try_drain([](const MeterRecord&) {});
     EXPECT_EQ(total.heap, 0u);
     EXPECT_EQ(total.locks, 0u);
+    EXPECT_EQ(total.io, 0u);
 }
 
 TEST(RealTime, EngineUpdateAndResetAllocateNothing) {
@@ -120,11 +179,11 @@ TEST(RealTime, EngineUpdateAndResetAllocateNothing) {
         engine.process_frame(frame);
         if (step % 3 == 0) engine.reset();
         const probe::Counts c = probe::end();
-        total.heap += c.heap;
-        total.locks += c.locks;
+        total += c;
     }
     EXPECT_EQ(total.heap, 0u);
     EXPECT_EQ(total.locks, 0u);
+    EXPECT_EQ(total.io, 0u);
 }
 
 } // namespace

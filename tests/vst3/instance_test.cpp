@@ -135,6 +135,40 @@ TEST_F(TarnInstance, PassesAudioUnderTheThresholdBitForBit) {
     }
 }
 
+// The output's silence flags say which channels came out as zeros, whatever
+// the host left in them; a single non-zero sample makes a channel sound.
+TEST_F(TarnInstance, MarksSilentOutputChannels) {
+    ASSERT_EQ(host::start(in, 48000.0, 64), V3_OK);
+    struct Case {
+        const char* what;
+        float left, right;  // amplitude of each channel's sine; 0: silence
+        uint64_t flags;
+    };
+    const Case cases[] = {
+        {"both silent", 0.0f, 0.0f, 0b11},
+        {"left sounds", 0.5f, 0.0f, 0b10},
+        {"right sounds", 0.0f, 0.5f, 0b01},
+        {"both sound", 0.5f, 0.5f, 0b00},
+    };
+    for (const Case& c : cases) {
+        host::Block audio(2, 64, false);
+        for (uint32_t i = 0; i < 64; ++i) {
+            audio.in[0][i] = c.left * static_cast<float>(std::sin(0.1 * (i + 1)));
+            audio.in[1][i] = c.right * static_cast<float>(std::sin(0.1 * (i + 1)));
+        }
+        auto data = audio.data(nullptr);
+        audio.out_bus.channel_silence_bitset = c.flags ^ 0b11;  // stale flags from the host
+        ASSERT_EQ(in.p()->process(in.processor, &data), V3_OK);
+        EXPECT_EQ(audio.out_bus.channel_silence_bitset, c.flags) << c.what;
+    }
+    host::Block last_sample(2, 64, false);
+    last_sample.in[0][63] = 0.25f;
+    auto data = last_sample.data(nullptr);
+    ASSERT_EQ(in.p()->process(in.processor, &data), V3_OK);
+    EXPECT_EQ(last_sample.out_bus.channel_silence_bitset, 0b10u);
+    host::stop(in);
+}
+
 // A change applies from the start of the block it arrives in, at its last
 // point's value, wherever that point sits in the block.
 TEST_F(TarnInstance, ParameterChangesTakeEffectInTheirBlock) {

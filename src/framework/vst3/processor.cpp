@@ -70,6 +70,19 @@ float** output_buffers(const ProcessData& data, uint32_t n) {
     return bus.channel_buffers32;
 }
 
+// Bit c set when channel c of the processed block holds only zeros, so the
+// host can skip work after us. Stops at a channel's first sound.
+uint64_t silent_channels(float* const* out, uint32_t n, uint32_t frames) {
+    uint64_t flags = 0;
+    for (uint32_t c = 0; c < n && c < 64; ++c) {
+        const float* x = out[c];
+        uint32_t i = 0;
+        while (i < frames && x[i] == 0.0f) ++i;
+        if (i == frames) flags |= uint64_t{1} << c;
+    }
+    return flags;
+}
+
 }  // namespace
 
 void Plugin::apply_parameter_changes(IParameterChanges* changes) {
@@ -132,7 +145,7 @@ tresult Plugin::process(ProcessData* data) {
             std::memmove(out[c], src, frames * sizeof(float));
     }
     plugin_->process(out, n, frames);
-    data->outputs[0].silence_flags = 0;
+    data->outputs[0].silence_flags = silent_channels(out, n, frames);
     return kResultOk;
 }
 
