@@ -69,6 +69,8 @@ bool configure(CURL* easy, const HttpsRequest& request, Body& body) {
     set(CURLOPT_FOLLOWLOCATION, 0L);
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
+    // Never below TLS 1.2, whatever the system's OpenSSL settings allow.
+    set(CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     if (!request.ca_file.empty()) {
         set(CURLOPT_CAINFO, request.ca_file.c_str());
     }

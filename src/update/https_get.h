@@ -1,8 +1,8 @@
 #pragma once
 // One HTTPS GET through libcurl, with the safety settings fixed in code:
-// the server's certificate and host name are always verified, only https://
-// is spoken, redirects are not followed, and the body is cut off while it
-// arrives once it passes the limit.
+// the server's certificate and host name are always verified, TLS 1.2 is
+// the oldest version spoken, only https:// is spoken, redirects are not
+// followed, and the body is cut off while it arrives once it passes the limit.
 
 #include <chrono>
 #include <cstddef>
