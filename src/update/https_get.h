@@ -38,6 +38,12 @@ struct HttpsRequest {
     std::size_t max_body = 16384;         // bytes; more fails the request
 };
 
+// Marks the loaded libcurl as never to be unloaded. A cancelled transfer
+// leaves its name lookup to end on a thread of its own, running libcurl's
+// code, possibly after the library that started it is gone. Call it once,
+// before the first transfer that may be cancelled. [main-thread]
+void keep_libcurl_mapped();
+
 // The body of a 2xx answer; none on any failure, a cancellation included.
 std::optional<std::string> https_get(const HttpsRequest& request, Cancellation* cancel);
 
