@@ -6,8 +6,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -95,7 +97,11 @@ MinProtocol = TLSv1
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the request succeeded over TLS 1.1";
     // Refused for its version, not for a cipher or signature the settings
-    // above failed to allow: the client offered nothing below 1.2.
+    // above failed to allow: the client offered nothing below 1.2. The
+    // server notes it on its own thread, maybe after the child has ended.
+    for (int i = 0; i < 500 && legacy.requests().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_EQ(legacy.requests(), std::vector<std::string>{"tls-error\tUNSUPPORTED_PROTOCOL"});
 }
 
