@@ -1,0 +1,175 @@
+#include "framework/editor/x11_window.h"
+
+#include "framework/editor/glx_context.h"
+#include "framework/editor/x11_error_trap.h"
+#include "framework/editor/x11_events.h"
+
+namespace tarn::fw {
+namespace {
+
+constexpr long event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask |
+                            EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
+                            FocusChangeMask;
+
+// Our context current on our window for one scope; the host's binding back after.
+class CurrentScope {
+public:
+    CurrentScope(Display* d, Window w, GLXContext c) : display_(d), saved_(GlBinding::current()) {
+        glXMakeContextCurrent(d, w, w, c);
+    }
+    ~CurrentScope() { saved_.restore(display_); }
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+private:
+    Display* display_;
+    GlBinding saved_;
+};
+
+}  // namespace
+
+std::unique_ptr<X11Window> X11Window::create(unsigned long parent, uint32_t width, uint32_t height,
+                                             float scale, EditorContent& content, std::string* error) {
+    std::unique_ptr<X11Window> w(new X11Window());
+    w->scale_ = scale;
+    if (!w->open(parent, width, height, error)) return nullptr;
+    bool attached = false;
+    {
+        XErrorTrap trap(w->display_);
+        CurrentScope current(w->display_, w->window_, w->context_);
+        disable_vsync(w->display_, w->window_);
+        attached = content.attach(*w, scale);
+    }
+    if (!attached) {
+        *error = "the editor's content could not be attached";
+        return nullptr;
+    }
+    w->content_ = &content;
+    w->draw_frame();
+    return w;
+}
+
+bool X11Window::open(unsigned long parent, uint32_t width, uint32_t height, std::string* error) {
+    parent_ = parent;
+    width_ = width > 0 ? width : 1;
+    height_ = height > 0 ? height : 1;
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) {
+        *error = "no X display";
+        return false;
+    }
+    const int screen = DefaultScreen(display_);
+    const GlxConfig config = choose_glx_config(display_, screen);
+    if (config.visual == nullptr) {
+        *error = "no GLX frame-buffer configuration fits";
+        return false;
+    }
+    {
+        XErrorTrap trap(display_);
+        // The GL visual is not the host's: our own colormap and border pixel, or X refuses
+        // the window (BadMatch).
+        colormap_ = XCreateColormap(display_, RootWindow(display_, screen), config.visual->visual, AllocNone);
+        XSetWindowAttributes attrs{};
+        attrs.colormap = colormap_;
+        attrs.border_pixel = 0;
+        attrs.background_pixmap = None;
+        attrs.event_mask = event_mask;
+        window_ = XCreateWindow(display_, parent, 0, 0, width_, height_, 0, config.visual->depth,
+                                InputOutput, config.visual->visual,
+                                CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask, &attrs);
+        if (trap.failed()) window_ = 0;
+    }
+    XFree(config.visual);
+    if (window_ == 0) {
+        *error = "the host's window cannot hold ours";
+        return false;
+    }
+    context_ = create_core_context(display_, config.config);
+    if (context_ == nullptr) {
+        *error = "no OpenGL 3.2 core context";
+        return false;
+    }
+    XErrorTrap trap(display_);
+    XMapWindow(display_, window_);
+    return true;
+}
+
+X11Window::~X11Window() { close(); }
+
+void X11Window::close() {
+    if (display_ == nullptr) return;
+    {
+        XErrorTrap trap(display_);
+        if (content_ != nullptr) {
+            CurrentScope current(display_, window_, context_);
+            content_->detach();
+        }
+        if (context_ != nullptr) glXDestroyContext(display_, context_);
+        if (window_ != 0) XDestroyWindow(display_, window_);
+        if (colormap_ != 0) XFreeColormap(display_, colormap_);
+    }
+    XCloseDisplay(display_);
+    display_ = nullptr;
+}
+
+int X11Window::fd() const { return ConnectionNumber(display_); }
+
+void X11Window::pump_events() {
+    XErrorTrap trap(display_);
+    bool exposed = false;
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == Expose) exposed = true;
+        if (event.type == FocusOut && event.xfocus.window == window_) focused_ = false;
+        EditorEvent out[2];
+        const int n = translate_x_event(event, scale_, out);
+        for (int i = 0; i < n; ++i) content_->event(out[i]);
+    }
+    if (exposed) draw_frame();
+}
+
+void X11Window::draw_frame() {
+    XErrorTrap trap(display_);
+    CurrentScope current(display_, window_, context_);
+    content_->frame(width_, height_);
+    glXSwapBuffers(display_, window_);
+}
+
+void X11Window::resize(uint32_t width, uint32_t height) {
+    if (width == 0 || height == 0 || (width == width_ && height == height_)) return;
+    width_ = width;
+    height_ = height;
+    XErrorTrap trap(display_);
+    XResizeWindow(display_, window_, width, height);
+}
+
+void X11Window::set_scale(float scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    XErrorTrap trap(display_);
+    CurrentScope current(display_, window_, context_);
+    content_->set_scale(scale);
+}
+
+void X11Window::set_visible(bool visible) {
+    XErrorTrap trap(display_);
+    if (visible) {
+        XMapWindow(display_, window_);
+    } else {
+        XUnmapWindow(display_, window_);
+    }
+}
+
+void X11Window::key_event(const EditorEvent& e) { content_->event(e); }
+
+// While typing, every frame confirms that the keys come to us; the first call
+// after typing ends hands them back to the host's window, once.
+void X11Window::set_keyboard_focus(bool typing) {
+    if (typing == focused_) return;
+    XErrorTrap trap(display_);
+    XSetInputFocus(display_, typing ? window_ : parent_, RevertToParent, CurrentTime);
+    focused_ = typing;
+}
+
+}  // namespace tarn::fw
