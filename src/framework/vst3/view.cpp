@@ -1,0 +1,195 @@
+#include "framework/vst3/view.h"
+
+#include <cstring>
+#include <string>
+
+#include "framework/log.h"
+#include "framework/vst3/plugin.h"
+#include "framework/vst3/view_keys.h"
+
+namespace tarn::fw::vst3 {
+namespace {
+
+// Frames at about 60 per second.
+constexpr TimerInterval frame_period_ms = 16;
+
+PlugView& of(void* self) { return PlugView::of(self); }
+
+tresult query_interface(void* s, TuidPtr iid, void** obj) { return of(s).query_interface(iid, obj); }
+uint32_t add_ref(void* s) { return of(s).add_ref(); }
+uint32_t release(void* s) { return of(s).release(); }
+constexpr FUnknownVtbl unknown{query_interface, add_ref, release};
+
+constexpr IPlugViewVtbl view_vtbl{
+    unknown,
+    [](void* s, FIDString type) { return of(s).is_platform_type_supported(type); },
+    [](void* s, void* parent, FIDString type) { return of(s).attached(parent, type); },
+    [](void* s) { return of(s).removed(); },
+    [](void*, float) { return kResultFalse; },  // the wheel comes through X
+    [](void* s, char16_t key, int16_t code, int16_t mods) { return of(s).on_key(true, key, code, mods); },
+    [](void* s, char16_t key, int16_t code, int16_t mods) { return of(s).on_key(false, key, code, mods); },
+    [](void* s, ViewRect* size) { return of(s).get_size(size); },
+    [](void* s, ViewRect* size) { return of(s).on_size(size); },
+    [](void*, TBool) { return kResultOk; },
+    [](void* s, IPlugFrame* frame) { return of(s).set_frame(frame); },
+    [](void*) { return kResultTrue; },
+    [](void* s, ViewRect* rect) { return of(s).check_size_constraint(rect); },
+};
+
+constexpr IPlugViewContentScaleSupportVtbl scale_vtbl{
+    unknown, [](void* s, float factor) { return of(s).set_content_scale_factor(factor); }};
+constexpr ITimerHandlerVtbl timer_vtbl{unknown, [](void* s) { of(s).on_timer(); }};
+constexpr IEventHandlerVtbl events_vtbl{unknown, [](void* s, FileDescriptor fd) { of(s).on_fd_is_set(fd); }};
+
+PixelSize size_of(const ViewRect& r) {
+    const auto extent = [](int32_t from, int32_t to) { return to > from ? static_cast<uint32_t>(to - from) : 0u; };
+    return {extent(r.left, r.right), extent(r.top, r.bottom)};
+}
+
+void set_extent(ViewRect* r, PixelSize px) {
+    r->right = r->left + static_cast<int32_t>(px.width);
+    r->bottom = r->top + static_cast<int32_t>(px.height);
+}
+
+}  // namespace
+
+IPlugView* PlugView::create(Plugin& plugin, PluginInstance& instance, EditorWindowState& window) {
+    auto* view = new PlugView(plugin, instance, window);
+    return reinterpret_cast<IPlugView*>(&view->view_);
+}
+
+PlugView::PlugView(Plugin& plugin, PluginInstance& instance, EditorWindowState& window)
+    : view_{&view_vtbl, this},
+      scale_{&scale_vtbl, this},
+      timer_{&timer_vtbl, this},
+      events_{&events_vtbl, this},
+      plugin_(plugin),
+      editor_(instance, window) {
+    plugin_.add_ref();
+}
+
+PlugView::~PlugView() {
+    removed();
+    set_frame(nullptr);
+    plugin_.release();
+}
+
+PlugView& PlugView::of(void* itf) { return *static_cast<Slot*>(itf)->owner; }
+
+tresult PlugView::query_interface(TuidPtr iid, void** obj) {
+    if (obj == nullptr) return kInvalidArgument;
+    void* found = nullptr;
+    if (FUnknown::iid.matches(iid) || IPlugView::iid.matches(iid)) found = &view_;
+    else if (IPlugViewContentScaleSupport::iid.matches(iid)) found = &scale_;
+    else if (ITimerHandler::iid.matches(iid)) found = &timer_;
+    else if (IEventHandler::iid.matches(iid)) found = &events_;
+    *obj = found;
+    if (found == nullptr) return kNoInterface;
+    add_ref();
+    return kResultOk;
+}
+
+uint32_t PlugView::add_ref() { return refs_.fetch_add(1) + 1; }
+
+uint32_t PlugView::release() {
+    const uint32_t now = refs_.fetch_sub(1) - 1;
+    if (now == 0) delete this;
+    return now;
+}
+
+tresult PlugView::is_platform_type_supported(FIDString type) {
+    return type != nullptr && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
+}
+
+tresult PlugView::attached(void* parent, FIDString type) {
+    if (parent == nullptr || is_platform_type_supported(type) != kResultTrue || editor_.is_open())
+        return kResultFalse;
+    void* loop = nullptr;
+    if (frame_ == nullptr || unknown_of(frame_).query_interface(frame_, IRunLoop::iid.bytes, &loop) != kResultOk ||
+        loop == nullptr) {
+        log::error("VST3 view: the host's frame offers no run loop to draw the editor's frames; no editor");
+        return kResultFalse;
+    }
+    run_loop_ = static_cast<IRunLoop*>(loop);
+    std::string error;
+    if (!editor_.open(reinterpret_cast<uintptr_t>(parent), &error)) {
+        log::error("VST3 view: no editor window: " + error);
+        removed();
+        return kResultFalse;
+    }
+    auto* timer = reinterpret_cast<ITimerHandler*>(&timer_);
+    timer_registered_ = run_loop_->vtbl->register_timer(run_loop_, timer, frame_period_ms) == kResultOk;
+    auto* events = reinterpret_cast<IEventHandler*>(&events_);
+    fd_registered_ = run_loop_->vtbl->register_event_handler(run_loop_, events, editor_.fd()) == kResultOk;
+    return kResultOk;
+}
+
+tresult PlugView::removed() {
+    unregister_handlers();
+    editor_.close();
+    if (run_loop_ != nullptr) unknown_of(run_loop_).release(run_loop_);
+    run_loop_ = nullptr;
+    return kResultOk;
+}
+
+void PlugView::unregister_handlers() {
+    if (timer_registered_)
+        run_loop_->vtbl->unregister_timer(run_loop_, reinterpret_cast<ITimerHandler*>(&timer_));
+    if (fd_registered_)
+        run_loop_->vtbl->unregister_event_handler(run_loop_, reinterpret_cast<IEventHandler*>(&events_));
+    timer_registered_ = fd_registered_ = false;
+}
+
+tresult PlugView::on_key(bool down, char16_t key, int16_t key_code, int16_t modifiers) {
+    EditorEvent events[2];
+    const int n = events_of_host_key(down, key, key_code, modifiers, events);
+    bool taken = false;
+    for (int i = 0; i < n; ++i) taken = editor_.key(events[i]);
+    // Only while the content holds the keyboard: otherwise the host keeps its shortcuts.
+    return taken ? kResultTrue : kResultFalse;
+}
+
+tresult PlugView::get_size(ViewRect* size) {
+    if (size == nullptr) return kInvalidArgument;
+    const PixelSize px = editor_.size();
+    *size = {0, 0, static_cast<int32_t>(px.width), static_cast<int32_t>(px.height)};
+    return kResultOk;
+}
+
+tresult PlugView::on_size(ViewRect* new_size) {
+    if (new_size == nullptr) return kInvalidArgument;
+    editor_.set_size(size_of(*new_size));
+    return kResultOk;
+}
+
+tresult PlugView::set_frame(IPlugFrame* frame) {
+    if (frame == frame_) return kResultOk;
+    if (frame != nullptr) unknown_of(frame).add_ref(frame);
+    if (frame_ != nullptr) unknown_of(frame_).release(frame_);
+    frame_ = frame;
+    return kResultOk;
+}
+
+tresult PlugView::check_size_constraint(ViewRect* rect) {
+    if (rect == nullptr) return kInvalidArgument;
+    set_extent(rect, editor_.adjust(size_of(*rect)));
+    return kResultTrue;
+}
+
+tresult PlugView::set_content_scale_factor(float factor) {
+    const PixelSize before = editor_.size();
+    if (!editor_.set_scale(factor)) return kResultFalse;
+    ViewRect rect{0, 0, 0, 0};
+    set_extent(&rect, editor_.size());
+    if (editor_.is_open() && frame_ != nullptr && editor_.size() != before)
+        frame_->vtbl->resize_view(frame_, reinterpret_cast<IPlugView*>(&view_), &rect);
+    return kResultTrue;
+}
+
+void PlugView::on_timer() { editor_.on_timer(); }
+
+void PlugView::on_fd_is_set(FileDescriptor fd) {
+    if (fd == editor_.fd()) editor_.on_fd();
+}
+
+}  // namespace tarn::fw::vst3
