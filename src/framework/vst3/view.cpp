@@ -38,8 +38,15 @@ constexpr IPlugViewVtbl view_vtbl{
 
 constexpr IPlugViewContentScaleSupportVtbl scale_vtbl{
     unknown, [](void* s, float factor) { return of(s).set_content_scale_factor(factor); }};
-constexpr ITimerHandlerVtbl timer_vtbl{unknown, [](void* s) { of(s).on_timer(); }};
-constexpr IEventHandlerVtbl events_vtbl{unknown, [](void* s, FileDescriptor fd) { of(s).on_fd_is_set(fd); }};
+
+// The handlers lent to the run loop count the host's references apart from
+// the view's: a host holds them while registered, and that must not keep the
+// view alive (the view unregisters them before it goes).
+uint32_t handler_add_ref(void* s) { return of(s).add_handler_ref(); }
+uint32_t handler_release(void* s) { return of(s).release_handler_ref(); }
+constexpr FUnknownVtbl handler_unknown{query_interface, handler_add_ref, handler_release};
+constexpr ITimerHandlerVtbl timer_vtbl{handler_unknown, [](void* s) { of(s).on_timer(); }};
+constexpr IEventHandlerVtbl events_vtbl{handler_unknown, [](void* s, FileDescriptor fd) { of(s).on_fd_is_set(fd); }};
 
 PixelSize size_of(const ViewRect& r) {
     const auto extent = [](int32_t from, int32_t to) { return to > from ? static_cast<uint32_t>(to - from) : 0u; };
@@ -81,8 +88,6 @@ tresult PlugView::query_interface(TuidPtr iid, void** obj) {
     void* found = nullptr;
     if (FUnknown::iid.matches(iid) || IPlugView::iid.matches(iid)) found = &view_;
     else if (IPlugViewContentScaleSupport::iid.matches(iid)) found = &scale_;
-    else if (ITimerHandler::iid.matches(iid)) found = &timer_;
-    else if (IEventHandler::iid.matches(iid)) found = &events_;
     *obj = found;
     if (found == nullptr) return kNoInterface;
     add_ref();
@@ -90,6 +95,8 @@ tresult PlugView::query_interface(TuidPtr iid, void** obj) {
 }
 
 uint32_t PlugView::add_ref() { return refs_.fetch_add(1) + 1; }
+uint32_t PlugView::add_handler_ref() { return ++handler_refs_; }
+uint32_t PlugView::release_handler_ref() { return handler_refs_ > 1 ? --handler_refs_ : 1; }
 
 uint32_t PlugView::release() {
     const uint32_t now = refs_.fetch_sub(1) - 1;

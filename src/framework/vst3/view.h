@@ -28,6 +28,9 @@ public:
     tresult query_interface(TuidPtr iid, void** obj);
     uint32_t add_ref();
     uint32_t release();
+    // The timer and descriptor handlers' own count (never below 1).
+    uint32_t add_handler_ref();
+    uint32_t release_handler_ref();
 
     tresult is_platform_type_supported(FIDString type);
     tresult attached(void* parent, FIDString type);
@@ -56,6 +59,7 @@ private:
     Slot timer_;
     Slot events_;
     std::atomic<uint32_t> refs_{1};
+    uint32_t handler_refs_ = 1;       // main thread
     Plugin& plugin_;                  // referenced while the view lives
     EmbeddedEditor editor_;
     IPlugFrame* frame_ = nullptr;     // the host's, referenced
