@@ -33,7 +33,9 @@ public:
     ListenSource listen_source() const { return listen.as<ListenSource>(); }
 
 private:
-    fw::EditorWindowState editor_window_;  // created before the parameters; not saved
+    // Created before the parameters; not saved. The minimum is the smallest size
+    // the editor's layout fits.
+    fw::EditorWindowState editor_window_{.min_width = 900.0, .min_height = 600.0};
 
 public:
     fw::ChoiceParam mode;        // stage: "Saturator" / "Residual"
