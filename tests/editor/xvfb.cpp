@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <GL/glx.h>
+
 #include <cstdlib>
 
 extern char** environ;
@@ -34,6 +36,7 @@ public:
         if (spawned) read_display(fds[0]);
         close(fds[0]);
         if (!display_.empty()) setenv("DISPLAY", display_.c_str(), 1);
+        keep_gl_driver_loaded();
     }
     ~Server() {
         if (pid_ <= 0) return;
@@ -52,6 +55,20 @@ private:
         if (c == '\n' && !number.empty()) display_ = ":" + number;
     }
 
+    // A connection with GLX in use for the whole run keeps Mesa's driver
+    // mapped, so the leak checker can name what it allocated.
+    void keep_gl_driver_loaded() {
+        if (display_.empty() || (gl_display_ = XOpenDisplay(display_.c_str())) == nullptr) return;
+        int n = 0;
+        const int attrs[] = {GLX_RENDER_TYPE, GLX_RGBA_BIT, None};
+        GLXFBConfig* configs = glXChooseFBConfig(gl_display_, DefaultScreen(gl_display_), attrs, &n);
+        if (configs == nullptr) return;
+        gl_context_ = glXCreateNewContext(gl_display_, configs[0], GLX_RGBA_TYPE, nullptr, True);
+        XFree(configs);
+    }
+
+    Display* gl_display_ = nullptr;
+    GLXContext gl_context_ = nullptr;
     pid_t pid_ = -1;
     std::string display_;
 };
