@@ -1,13 +1,16 @@
-// Our declarations of clap.gui and clap.timer-support against the independent
-// CLAP headers: same sizes, offsets and ids. Compiling this file is the test.
+// Our declarations of clap.gui and clap.timer-support, and of the VST3 view's
+// content scale, against the independent CLAP and travesty headers: same
+// sizes, offsets and ids. Compiling this file is the test.
 
 #include <clap/ext/gui.h>
 #include <clap/ext/timer-support.h>
+#include <travesty/view.h>
 
 #include <cstddef>
 #include <string_view>
 
 #include "framework/clap/abi.h"
+#include "framework/vst3/abi.h"
 
 namespace {
 
@@ -47,5 +50,17 @@ SAME_OFFSET(HostGui, clap_host_gui_t, closed);
 SAME_SIZE(PluginTimerSupport, clap_plugin_timer_support_t);
 SAME_SIZE(HostTimerSupport, clap_host_timer_support_t);
 SAME_OFFSET(HostTimerSupport, clap_host_timer_support_t, unregister_timer);
+
+namespace v = tarn::fw::vst3;
+
+constexpr bool same_id(const v::Uid& o, const v3_tuid& theirs) {
+    for (int i = 0; i < 16; ++i)
+        if (o.bytes[i] != theirs[i]) return false;
+    return true;
+}
+static_assert(same_id(v::IPlugViewContentScaleSupport::iid, v3_plugin_view_content_scale_iid));
+static_assert(same_id(v::IEventHandler::iid, v3_event_handler_iid));
+static_assert(sizeof(v::IPlugViewContentScaleSupportVtbl) ==
+              sizeof(v3_funknown) + sizeof(v3_plugin_view_content_scale));
 
 }  // namespace
