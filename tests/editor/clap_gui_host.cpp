@@ -89,14 +89,18 @@ GuiHost::~GuiHost() {
 }
 
 void GuiHost::tick() {
+    poll_fds();
+    const auto* timer_ext =
+        static_cast<const clap_plugin_timer_support_t*>(plugin_->get_extension(plugin_, CLAP_EXT_TIMER_SUPPORT));
+    for (const auto& [id, period] : std::map<clap_id, uint32_t>(timers)) timer_ext->on_timer(plugin_, id);
+}
+
+void GuiHost::poll_fds() {
     const auto* fd_ext = static_cast<const PosixFdPlugin*>(plugin_->get_extension(plugin_, "clap.posix-fd-support"));
     for (const int fd : std::vector<int>(fds)) {
         pollfd p{fd, POLLIN, 0};
         if (fd_ext != nullptr && poll(&p, 1, 0) > 0) fd_ext->on_fd(plugin_, fd, 1);
     }
-    const auto* timer_ext =
-        static_cast<const clap_plugin_timer_support_t*>(plugin_->get_extension(plugin_, CLAP_EXT_TIMER_SUPPORT));
-    for (const auto& [id, period] : std::map<clap_id, uint32_t>(timers)) timer_ext->on_timer(plugin_, id);
 }
 
 clap_window_t x11_window(unsigned long id) {

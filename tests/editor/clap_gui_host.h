@@ -63,6 +63,8 @@ public:
     const clap_plugin_gui_t* gui() const { return gui_; }
     // One turn of the host's main loop: readable descriptors, then every timer.
     void tick();
+    // Only the descriptors: what a host does between timer ticks.
+    void poll_fds();
 
     std::map<clap_id, uint32_t> timers;          // id to period, while registered
     std::vector<int> fds;                        // watched descriptors

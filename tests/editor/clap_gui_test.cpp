@@ -31,10 +31,16 @@ void open_gui(GuiHost& h, unsigned long parent, double scale = 1.0) {
     ASSERT_TRUE(h.gui()->show(h.plugin()));
 }
 
-// Ticks until the n-th record has an event of kind, or a second has passed.
-const tarn::fw::EditorEvent* wait_for_event(GuiHost& h, fake_editor::Record& r, Kind kind) {
+// Ticks (or only polls the descriptors) until the record has an event of
+// kind, or a second has passed.
+const tarn::fw::EditorEvent* wait_for_event(GuiHost& h, fake_editor::Record& r, Kind kind,
+                                            bool fds_only = false) {
     for (int i = 0; i < 100; ++i) {
-        h.tick();
+        if (fds_only) {
+            h.poll_fds();
+        } else {
+            h.tick();
+        }
         for (int e = 0; e < r.event_count; ++e)
             if (r.events[e].kind == kind) return &r.events[e];
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -147,7 +153,8 @@ TEST_F(EditorWindowTest, ClapGuiClickReachesTheContentAtItsLogicalPoint) {
     open_gui(h, host_window->window(), 1.5);
     const Window child = host_window->child();
     host_window->click(child, 75, 60);  // pixels: 50 x 40 points at 1.5
-    const tarn::fw::EditorEvent* down = wait_for_event(h, record(0), Kind::ButtonDown);
+    // Between timer ticks: the descriptor watch alone brings the click in.
+    const tarn::fw::EditorEvent* down = wait_for_event(h, record(0), Kind::ButtonDown, true);
     ASSERT_NE(down, nullptr);
     EXPECT_EQ(down->button, 0);
     EXPECT_NEAR(down->x, 50.0f, 0.01f);

@@ -9,9 +9,11 @@ namespace {
 
 constexpr long event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask |
                             EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
-                            FocusChangeMask;
+                            FocusChangeMask | StructureNotifyMask;
 
 // Our context current on our window for one scope; the host's binding back after.
+// Without a window (None) the core context is current with no drawable, which
+// is enough to free GL objects.
 class CurrentScope {
 public:
     CurrentScope(Display* d, Window w, GLXContext c) : display_(d), saved_(GlBinding::current()) {
@@ -101,11 +103,11 @@ void X11Window::close() {
     {
         XErrorTrap trap(display_);
         if (content_ != nullptr) {
-            CurrentScope current(display_, window_, context_);
+            CurrentScope current(display_, drawable(), context_);
             content_->detach();
         }
         if (context_ != nullptr) glXDestroyContext(display_, context_);
-        if (window_ != 0) XDestroyWindow(display_, window_);
+        if (window_ != 0 && alive_) XDestroyWindow(display_, window_);
         if (colormap_ != 0) XFreeColormap(display_, colormap_);
     }
     XCloseDisplay(display_);
@@ -121,6 +123,7 @@ void X11Window::pump_events() {
         XEvent event;
         XNextEvent(display_, &event);
         if (event.type == Expose) exposed = true;
+        if (event.type == DestroyNotify && event.xdestroywindow.window == window_) alive_ = false;
         if (event.type == FocusOut && event.xfocus.window == window_) focused_ = false;
         EditorEvent out[2];
         const int n = translate_x_event(event, scale_, out);
@@ -129,12 +132,27 @@ void X11Window::pump_events() {
     if (exposed) draw_frame();
 }
 
+// Only into a window that is alive and on screen: GL must never draw into a
+// window the host destroyed (Mesa's software rasteriser crashes on one), and a
+// window the host hid needs no frames.
 void X11Window::draw_frame() {
     XErrorTrap trap(display_);
+    if (!is_viewable()) return;
     CurrentScope current(display_, window_, context_);
     content_->frame(width_, height_);
     glXSwapBuffers(display_, window_);
 }
+
+bool X11Window::is_viewable() {
+    if (!alive_) return false;
+    XErrorTrap trap(display_);
+    XWindowAttributes attrs{};
+    const Status ok = XGetWindowAttributes(display_, window_, &attrs);
+    if (ok == 0 || trap.failed()) alive_ = false;
+    return alive_ && attrs.map_state == IsViewable;
+}
+
+Window X11Window::drawable() const { return alive_ ? window_ : None; }
 
 void X11Window::resize(uint32_t width, uint32_t height) {
     if (width == 0 || height == 0 || (width == width_ && height == height_)) return;
@@ -148,7 +166,7 @@ void X11Window::set_scale(float scale) {
     if (scale == scale_) return;
     scale_ = scale;
     XErrorTrap trap(display_);
-    CurrentScope current(display_, window_, context_);
+    CurrentScope current(display_, drawable(), context_);
     content_->set_scale(scale);
 }
 

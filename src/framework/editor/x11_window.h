@@ -50,6 +50,10 @@ private:
     X11Window() = default;
     bool open(unsigned long parent, uint32_t width, uint32_t height, std::string* error);
     void close();
+    // Alive (not destroyed with the host's window) and mapped with its ancestors.
+    bool is_viewable();
+    // Our window while it is alive, else None.
+    Window drawable() const;
 
     Display* display_ = nullptr;   // ours alone
     unsigned long parent_ = 0;     // the host's window
@@ -60,6 +64,7 @@ private:
     uint32_t width_ = 0, height_ = 0;  // pixels
     float scale_ = 1.0f;
     bool focused_ = false;         // we took the keyboard focus from the host window
+    bool alive_ = true;            // false once X reported our window gone
 };
 
 }  // namespace tarn::fw
