@@ -143,12 +143,11 @@ void X11Window::draw_frame() {
     glXSwapBuffers(display_, window_);
 }
 
+// The reply carries a BadWindow error (to the caller's trap) as a zero status.
 bool X11Window::is_viewable() {
     if (!alive_) return false;
-    XErrorTrap trap(display_);
     XWindowAttributes attrs{};
-    const Status ok = XGetWindowAttributes(display_, window_, &attrs);
-    if (ok == 0 || trap.failed()) alive_ = false;
+    if (XGetWindowAttributes(display_, window_, &attrs) == 0) alive_ = false;
     return alive_ && attrs.map_state == IsViewable;
 }
 

@@ -50,7 +50,8 @@ private:
     X11Window() = default;
     bool open(unsigned long parent, uint32_t width, uint32_t height, std::string* error);
     void close();
-    // Alive (not destroyed with the host's window) and mapped with its ancestors.
+    // Alive (not destroyed with the host's window) and mapped with its
+    // ancestors. Call inside a trap.
     bool is_viewable();
     // Our window while it is alive, else None.
     Window drawable() const;
