@@ -36,4 +36,22 @@ struct GlBinding {
     void restore(Display* ours) const;
 };
 
+// Our context current on drawable for one scope, the host's binding back
+// after. With drawable None a core context is current without one, which is
+// enough to free GL objects.
+class ScopedGlContext {
+public:
+    ScopedGlContext(Display* display, GLXDrawable drawable, GLXContext context)
+        : display_(display), saved_(GlBinding::current()) {
+        glXMakeContextCurrent(display, drawable, drawable, context);
+    }
+    ~ScopedGlContext() { saved_.restore(display_); }
+    ScopedGlContext(const ScopedGlContext&) = delete;
+    ScopedGlContext& operator=(const ScopedGlContext&) = delete;
+
+private:
+    Display* display_;
+    GlBinding saved_;
+};
+
 }  // namespace tarn::fw

@@ -11,23 +11,6 @@ constexpr long event_mask = ExposureMask | PointerMotionMask | ButtonPressMask |
                             EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
                             FocusChangeMask | StructureNotifyMask;
 
-// Our context current on our window for one scope; the host's binding back after.
-// Without a window (None) the core context is current with no drawable, which
-// is enough to free GL objects.
-class CurrentScope {
-public:
-    CurrentScope(Display* d, Window w, GLXContext c) : display_(d), saved_(GlBinding::current()) {
-        glXMakeContextCurrent(d, w, w, c);
-    }
-    ~CurrentScope() { saved_.restore(display_); }
-    CurrentScope(const CurrentScope&) = delete;
-    CurrentScope& operator=(const CurrentScope&) = delete;
-
-private:
-    Display* display_;
-    GlBinding saved_;
-};
-
 }  // namespace
 
 std::unique_ptr<X11Window> X11Window::create(unsigned long parent, uint32_t width, uint32_t height,
@@ -38,7 +21,7 @@ std::unique_ptr<X11Window> X11Window::create(unsigned long parent, uint32_t widt
     bool attached = false;
     {
         XErrorTrap trap(w->display_);
-        CurrentScope current(w->display_, w->window_, w->context_);
+        ScopedGlContext current(w->display_, w->window_, w->context_);
         disable_vsync(w->display_, w->window_);
         attached = content.attach(*w, scale);
     }
@@ -103,7 +86,7 @@ void X11Window::close() {
     {
         XErrorTrap trap(display_);
         if (content_ != nullptr) {
-            CurrentScope current(display_, drawable(), context_);
+            ScopedGlContext current(display_, drawable(), context_);
             content_->detach();
         }
         if (context_ != nullptr) glXDestroyContext(display_, context_);
@@ -138,7 +121,7 @@ void X11Window::pump_events() {
 void X11Window::draw_frame() {
     XErrorTrap trap(display_);
     if (!is_viewable()) return;
-    CurrentScope current(display_, window_, context_);
+    ScopedGlContext current(display_, window_, context_);
     content_->frame(width_, height_);
     glXSwapBuffers(display_, window_);
 }
@@ -165,7 +148,7 @@ void X11Window::set_scale(float scale) {
     if (scale == scale_) return;
     scale_ = scale;
     XErrorTrap trap(display_);
-    CurrentScope current(display_, drawable(), context_);
+    ScopedGlContext current(display_, drawable(), context_);
     content_->set_scale(scale);
 }
 

@@ -6,47 +6,13 @@
 #include "framework/log.h"
 #include "framework/vst3/plugin.h"
 #include "framework/vst3/view_keys.h"
+#include "framework/vst3/view_vtables.h"
 
 namespace tarn::fw::vst3 {
 namespace {
 
 // Frames at about 60 per second.
 constexpr TimerInterval frame_period_ms = 16;
-
-PlugView& of(void* self) { return PlugView::of(self); }
-
-tresult query_interface(void* s, TuidPtr iid, void** obj) { return of(s).query_interface(iid, obj); }
-uint32_t add_ref(void* s) { return of(s).add_ref(); }
-uint32_t release(void* s) { return of(s).release(); }
-constexpr FUnknownVtbl unknown{query_interface, add_ref, release};
-
-constexpr IPlugViewVtbl view_vtbl{
-    unknown,
-    [](void* s, FIDString type) { return of(s).is_platform_type_supported(type); },
-    [](void* s, void* parent, FIDString type) { return of(s).attached(parent, type); },
-    [](void* s) { return of(s).removed(); },
-    [](void*, float) { return kResultFalse; },  // the wheel comes through X
-    [](void* s, char16_t key, int16_t code, int16_t mods) { return of(s).on_key(true, key, code, mods); },
-    [](void* s, char16_t key, int16_t code, int16_t mods) { return of(s).on_key(false, key, code, mods); },
-    [](void* s, ViewRect* size) { return of(s).get_size(size); },
-    [](void* s, ViewRect* size) { return of(s).on_size(size); },
-    [](void*, TBool) { return kResultOk; },
-    [](void* s, IPlugFrame* frame) { return of(s).set_frame(frame); },
-    [](void*) { return kResultTrue; },
-    [](void* s, ViewRect* rect) { return of(s).check_size_constraint(rect); },
-};
-
-constexpr IPlugViewContentScaleSupportVtbl scale_vtbl{
-    unknown, [](void* s, float factor) { return of(s).set_content_scale_factor(factor); }};
-
-// The handlers lent to the run loop count the host's references apart from
-// the view's: a host holds them while registered, and that must not keep the
-// view alive (the view unregisters them before it goes).
-uint32_t handler_add_ref(void* s) { return of(s).add_handler_ref(); }
-uint32_t handler_release(void* s) { return of(s).release_handler_ref(); }
-constexpr FUnknownVtbl handler_unknown{query_interface, handler_add_ref, handler_release};
-constexpr ITimerHandlerVtbl timer_vtbl{handler_unknown, [](void* s) { of(s).on_timer(); }};
-constexpr IEventHandlerVtbl events_vtbl{handler_unknown, [](void* s, FileDescriptor fd) { of(s).on_fd_is_set(fd); }};
 
 PixelSize size_of(const ViewRect& r) {
     const auto extent = [](int32_t from, int32_t to) { return to > from ? static_cast<uint32_t>(to - from) : 0u; };
@@ -67,9 +33,9 @@ IPlugView* PlugView::create(Plugin& plugin, PluginInstance& instance, EditorWind
 
 PlugView::PlugView(Plugin& plugin, PluginInstance& instance, EditorWindowState& window)
     : view_{&view_vtbl, this},
-      scale_{&scale_vtbl, this},
-      timer_{&timer_vtbl, this},
-      events_{&events_vtbl, this},
+      scale_{&view_scale_vtbl, this},
+      timer_{&view_timer_vtbl, this},
+      events_{&view_events_vtbl, this},
       plugin_(plugin),
       editor_(instance, window) {
     plugin_.add_ref();
