@@ -247,6 +247,24 @@ TEST_F(EditorWindowTest, ClapGuiSurvivesTheHostWindowGoingFirst) {
     EXPECT_TRUE(HostWindow::handler_installed());
 }
 
+TEST_F(EditorWindowTest, ClapGuiRefusesAParentThatIsNoWindow) {
+    GuiHost h(*module, "test.fake-editor");
+    ASSERT_TRUE(h.gui()->create(h.plugin(), CLAP_WINDOW_API_X11, false));
+    const clap_window_t bogus = x11_window(0x7654321);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(h.gui()->set_parent(h.plugin(), &bogus));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no editor window"), std::string::npos);
+    EXPECT_FALSE(record(0).window->open.load());
+    EXPECT_EQ(record(0).attaches, 0);
+    EXPECT_TRUE(h.fds.empty());
+    EXPECT_EQ(HostWindow::errors(), 0);
+    // The same gui still embeds in a real window afterwards.
+    const clap_window_t window = x11_window(host_window->window());
+    EXPECT_TRUE(h.gui()->set_parent(h.plugin(), &window));
+    EXPECT_TRUE(record(0).window->open.load());
+    h.gui()->destroy(h.plugin());
+}
+
 TEST_F(EditorWindowTest, ClapGuiReopensAndTheLibraryUnloadsAfterClosing) {
     {
         GuiHost h(*module, "test.fake-editor");

@@ -5,6 +5,7 @@
 
 #include "framework/editor/display_probe.h"
 #include "framework/editor/glx_context.h"
+#include "framework/editor/x11_error_trap.h"
 
 namespace tarn::fw {
 
@@ -15,13 +16,17 @@ bool check_editor_support(const char* display_name) {
     Display* display = XOpenDisplay(display_name);
     if (display == nullptr) return false;
     bool ok = false;
-    const GlxConfig config = choose_glx_config(display, DefaultScreen(display));
-    if (config.visual != nullptr) {
-        if (GLXContext context = create_core_context(display, config.config)) {
-            glXDestroyContext(display, context);
-            ok = true;
+    {
+        XErrorTrap trap(display);
+        const GlxConfig config = choose_glx_config(display, DefaultScreen(display));
+        if (config.visual != nullptr) {
+            if (GLXContext context = create_core_context(display, config.config)) {
+                glXDestroyContext(display, context);
+                ok = true;
+            }
+            XFree(config.visual);
         }
-        XFree(config.visual);
+        ok = ok && !trap.failed();
     }
     XCloseDisplay(display);
     return ok;

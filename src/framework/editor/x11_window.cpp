@@ -43,27 +43,25 @@ bool X11Window::open(unsigned long parent, uint32_t width, uint32_t height, std:
         *error = "no X display";
         return false;
     }
+    XErrorTrap trap(display_);
     const int screen = DefaultScreen(display_);
     const GlxConfig config = choose_glx_config(display_, screen);
     if (config.visual == nullptr) {
         *error = "no GLX frame-buffer configuration fits";
         return false;
     }
-    {
-        XErrorTrap trap(display_);
-        // The GL visual is not the host's: our own colormap and border pixel, or X refuses
-        // the window (BadMatch).
-        colormap_ = XCreateColormap(display_, RootWindow(display_, screen), config.visual->visual, AllocNone);
-        XSetWindowAttributes attrs{};
-        attrs.colormap = colormap_;
-        attrs.border_pixel = 0;
-        attrs.background_pixmap = None;
-        attrs.event_mask = event_mask;
-        window_ = XCreateWindow(display_, parent, 0, 0, width_, height_, 0, config.visual->depth,
-                                InputOutput, config.visual->visual,
-                                CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask, &attrs);
-        if (trap.failed()) window_ = 0;
-    }
+    // The GL visual is not the host's: our own colormap and border pixel, or X refuses
+    // the window (BadMatch).
+    colormap_ = XCreateColormap(display_, RootWindow(display_, screen), config.visual->visual, AllocNone);
+    XSetWindowAttributes attrs{};
+    attrs.colormap = colormap_;
+    attrs.border_pixel = 0;
+    attrs.background_pixmap = None;
+    attrs.event_mask = event_mask;
+    window_ = XCreateWindow(display_, parent, 0, 0, width_, height_, 0, config.visual->depth, InputOutput,
+                            config.visual->visual, CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask,
+                            &attrs);
+    if (trap.failed()) window_ = 0;  // a parent that is no window
     XFree(config.visual);
     if (window_ == 0) {
         *error = "the host's window cannot hold ours";
@@ -74,7 +72,6 @@ bool X11Window::open(unsigned long parent, uint32_t width, uint32_t height, std:
         *error = "no OpenGL 3.2 core context";
         return false;
     }
-    XErrorTrap trap(display_);
     XMapWindow(display_, window_);
     return true;
 }
