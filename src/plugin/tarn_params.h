@@ -33,9 +33,7 @@ public:
     ListenSource listen_source() const { return listen.as<ListenSource>(); }
 
 private:
-    // Created before the parameters; not saved. The minimum is the smallest size
-    // the editor's layout fits.
-    fw::EditorWindowState editor_window_{.min_width = 900.0, .min_height = 600.0};
+    fw::EditorWindowState editor_window_;  // created before the parameters; not saved
 
 public:
     fw::ChoiceParam mode;        // stage: "Saturator" / "Residual"
