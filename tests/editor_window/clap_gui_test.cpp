@@ -268,6 +268,7 @@ TEST_F(EditorWindowTest, ClapGuiRefusesAParentThatIsNoWindow) {
 TEST_F(EditorWindowTest, ClapGuiReopensAndTheLibraryUnloadsAfterClosing) {
     {
         GuiHost h(*module, "test.fake-editor");
+        const int fds = entries("/proc/self/fd"), threads = entries("/proc/self/task");
         for (int round = 0; round < 2; ++round) {
             open_gui(h, host_window->window());
             h.tick();
@@ -276,6 +277,8 @@ TEST_F(EditorWindowTest, ClapGuiReopensAndTheLibraryUnloadsAfterClosing) {
         }
         EXPECT_EQ(record(0).attaches, 2);
         EXPECT_EQ(record(0).detaches, 2);
+        EXPECT_EQ(entries("/proc/self/fd"), fds) << "a connection left open";
+        EXPECT_EQ(entries("/proc/self/task"), threads) << "a thread left running";
         // A host that never calls destroy: the plug-in's destruction closes the window.
         open_gui(h, host_window->window());
     }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "clap_gui_host.h"
+#include "host_window.h"
 #include "framework/editor/display_probe.h"
 #include "framework/editor/editor_support.h"
 #include "vst3/host.h"
@@ -51,7 +52,10 @@ private:
 TEST(EditorSupport, ProbeAnswersOnlyForALiveServerAndGivesUpOnASilentOneInTime) {
     ASSERT_FALSE(xvfb_display().empty());
     EXPECT_TRUE(tarn::fw::x_server_answers(xvfb_display().c_str(), 1000ms));
+    const int fds = entries("/proc/self/fd"), threads = entries("/proc/self/task");
     EXPECT_TRUE(tarn::fw::check_editor_support(xvfb_display().c_str())) << "Xvfb with Mesa gives GL 3.2 core";
+    EXPECT_EQ(entries("/proc/self/fd"), fds) << "a connection left open";
+    EXPECT_EQ(entries("/proc/self/task"), threads) << "a thread left running";
 
     for (const char* bad : {"", "nonsense", ":", ":x", ":9999"})
         EXPECT_FALSE(tarn::fw::x_server_answers(bad, 1000ms)) << bad;

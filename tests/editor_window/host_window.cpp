@@ -1,6 +1,7 @@
 #include "host_window.h"
 
 #include <X11/Xutil.h>
+#include <dirent.h>
 #include <X11/extensions/XTest.h>
 
 namespace editor_test {
@@ -14,6 +15,15 @@ int count_error(Display*, XErrorEvent*) {
 }
 
 }  // namespace
+
+int entries(const char* folder) {
+    int n = 0;
+    if (DIR* d = opendir(folder)) {
+        while (readdir(d) != nullptr) ++n;
+        closedir(d);
+    }
+    return n;
+}
 
 HostWindow::HostWindow(int x, int y, int width, int height) {
     XSetErrorHandler(&count_error);

@@ -10,6 +10,10 @@
 
 namespace editor_test {
 
+// Entries of a /proc/self folder ("/proc/self/fd", "/proc/self/task"): what
+// a plug-in left open or running.
+int entries(const char* folder);
+
 class HostWindow {
 public:
     // A top-level window at (x, y) of the screen.
