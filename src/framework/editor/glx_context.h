@@ -38,20 +38,25 @@ struct GlBinding {
 
 // Our context current on drawable for one scope, the host's binding back
 // after. With drawable None a core context is current without one, which is
-// enough to free GL objects.
+// enough to free GL objects. Should ours fail to become current, no context
+// is current in the scope, so no GL call can reach the host's.
 class ScopedGlContext {
 public:
     ScopedGlContext(Display* display, GLXDrawable drawable, GLXContext context)
-        : display_(display), saved_(GlBinding::current()) {
-        glXMakeContextCurrent(display, drawable, drawable, context);
+        : display_(display), saved_(GlBinding::current()),
+          ok_(glXMakeContextCurrent(display, drawable, drawable, context) == True) {
+        if (!ok_) glXMakeContextCurrent(display, None, None, nullptr);
     }
     ~ScopedGlContext() { saved_.restore(display_); }
+    // Whether our context is current; GL may be called only then.
+    bool ok() const { return ok_; }
     ScopedGlContext(const ScopedGlContext&) = delete;
     ScopedGlContext& operator=(const ScopedGlContext&) = delete;
 
 private:
     Display* display_;
     GlBinding saved_;
+    bool ok_;
 };
 
 }  // namespace tarn::fw

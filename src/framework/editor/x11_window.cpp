@@ -22,8 +22,10 @@ std::unique_ptr<X11Window> X11Window::create(unsigned long parent, uint32_t widt
     {
         XErrorTrap trap(w->display_);
         ScopedGlContext current(w->display_, w->window_, w->context_);
-        disable_vsync(w->display_, w->window_);
-        attached = content.attach(*w, scale);
+        if (current.ok()) {
+            disable_vsync(w->display_, w->window_);
+            attached = content.attach(*w, scale);
+        }
     }
     if (!attached) {
         *error = "the editor's content could not be attached";
@@ -83,6 +85,7 @@ void X11Window::close() {
     {
         XErrorTrap trap(display_);
         if (content_ != nullptr) {
+            // Even without our context: the content frees its toolkit state.
             ScopedGlContext current(display_, drawable(), context_);
             content_->detach();
         }
@@ -119,6 +122,7 @@ void X11Window::draw_frame() {
     XErrorTrap trap(display_);
     if (!is_viewable()) return;
     ScopedGlContext current(display_, window_, context_);
+    if (!current.ok()) return;
     content_->frame(width_, height_);
     glXSwapBuffers(display_, window_);
 }
