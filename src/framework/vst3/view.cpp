@@ -92,6 +92,11 @@ tresult PlugView::attached(void* parent, FIDString type) {
     }
     auto* timer = reinterpret_cast<ITimerHandler*>(&timer_);
     timer_registered_ = run_loop_->vtbl->register_timer(run_loop_, timer, frame_period_ms) == kResultOk;
+    if (!timer_registered_) {
+        log::error("VST3 view: the host's run loop refused a frame timer; no editor");
+        removed();
+        return kResultFalse;
+    }
     auto* events = reinterpret_cast<IEventHandler*>(&events_);
     fd_registered_ = run_loop_->vtbl->register_event_handler(run_loop_, events, editor_.fd()) == kResultOk;
     return kResultOk;
