@@ -32,8 +32,12 @@ std::optional<std::vector<Job>> plan_jobs(const Options& o, std::string& error) 
     const bool batch = o.inputs.size() > 1;
     const bool output_folder = names_folder(o.output, batch);
     const bool plot_folder = !o.plot.empty() && names_folder(o.plot, batch);
-    if ((output_folder && !make_folder(o.output, error)) || (plot_folder && !make_folder(o.plot, error)))
-        return std::nullopt;
+    // A folder named for the outputs, or the folder a named output file goes in.
+    const auto folder_of = [](const std::string& path, bool is_folder) {
+        return is_folder ? path : fs::path(path).parent_path().string();
+    };
+    for (const std::string& folder : {folder_of(o.output, output_folder), folder_of(o.plot, plot_folder)})
+        if (!folder.empty() && !make_folder(folder, error)) return std::nullopt;
     std::vector<Job> jobs;
     const std::vector<std::string> inputs = o.inputs.empty() ? std::vector<std::string>{""} : o.inputs;
     for (const std::string& input : inputs) {

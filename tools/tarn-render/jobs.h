@@ -18,7 +18,8 @@ struct Job {
 
 // Several inputs, or an output (plot) that is a folder or ends in '/', put
 // each output (plot) into that folder under the input's name (with ".png").
-// Creates those folders; on failure error says why.
+// Creates those folders, or the folders the named files go in; on failure
+// error says why.
 std::optional<std::vector<Job>> plan_jobs(const Options& o, std::string& error);
 
 // Why a job may not write its files, or empty: a file that exists (unless
