@@ -11,6 +11,7 @@
 #include "clap_host.h"
 #include "jobs.h"
 #include "options.h"
+#include "plot.h"
 #include "render_file.h"
 #include "report_json.h"
 #include "summary.h"
@@ -118,5 +119,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarn-render: %s\n%s", error.c_str(), usage);
         return 2;
     }
-    return options->bench ? bench(*options) : render(*options);
+    const int status = options->bench ? bench(*options) : render(*options);
+    release_plot_caches();
+    return status;
 }

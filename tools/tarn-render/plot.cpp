@@ -1,6 +1,7 @@
 #include "plot.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -175,11 +176,14 @@ bool draw_plot(const PlotRequest& rq, const Audio& input, const Audio& output, s
     time_axis(cr, p.reduction, static_cast<double>(std::max<size_t>(input.frames(), 1)) / input.sample_rate);
 
     cairo_surface_flush(surface.get());
-    if (cairo_surface_write_to_png(surface.get(), rq.path.c_str()) != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write " + rq.path;
-        return false;
-    }
-    return true;
+    const bool written = cairo_surface_write_to_png(surface.get(), rq.path.c_str()) == CAIRO_STATUS_SUCCESS;
+    if (!written) error = "cannot write " + rq.path;
+    return written;
+}
+
+void release_plot_caches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 }  // namespace tarn::render

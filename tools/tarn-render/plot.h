@@ -24,4 +24,8 @@ struct PlotRequest {
 bool draw_plot(const PlotRequest& request, const Audio& input, const Audio& output,
                std::string& error);
 
+// Frees the font and surface caches of the drawing libraries, once no plot is
+// being drawn, so that a run ends with nothing left allocated.
+void release_plot_caches();
+
 }  // namespace tarn::render
