@@ -53,16 +53,24 @@ void bars(cairo_t* cr, const Rect& lane, const std::vector<double>& values, cons
     cairo_fill(cr);
 }
 
-// The outline along the bars' ends, one step per column.
+// The outline along the bars' ends, one step per column, broken where the
+// level falls under the lane.
 void trace(cairo_t* cr, const Rect& lane, const std::vector<double>& values, const RowOf& row_of,
            Color c) {
     set(cr, c);
     cairo_set_line_width(cr, 1.0);
+    bool drawing = false;
     for (size_t i = 0; i < values.size(); ++i) {
-        const double y = std::floor(std::clamp(row_of(values[i]), lane.y, lane.y + lane.h - 1)) + 0.5;
+        const double row = row_of(values[i]);
+        if (!(row < lane.y + lane.h)) {
+            drawing = false;
+            continue;
+        }
+        const double y = std::floor(std::max(row, lane.y)) + 0.5;
         const double x = lane.x + static_cast<double>(i);
-        i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+        drawing ? cairo_line_to(cr, x, y) : cairo_move_to(cr, x, y);
         cairo_line_to(cr, x + 1.0, y);
+        drawing = true;
     }
     cairo_stroke(cr);
 }
