@@ -46,6 +46,20 @@ TEST(Loudness, KnownSinesReadTheStandardsFigures) {
     }
 }
 
+TEST(Loudness, RangeOfTwoStepsReadsTheirDifference) {
+    // The loudness range standard's own test signals: 20 s of a 1 kHz stereo
+    // tone at one level, then 20 s at another.
+    const struct {
+        double first_db, second_db, lu;
+    } cases[] = {{-20, -30, 10}, {-20, -15, 5}, {-40, -20, 20}};
+    for (const auto& c : cases) {
+        Audio a = sine(1000, c.first_db, 2, {0, 1}, 0.0, 20.0);
+        const Audio b = sine(1000, c.second_db, 2, {0, 1}, 0.0, 20.0);
+        a.samples.insert(a.samples.end(), b.samples.begin(), b.samples.end());
+        EXPECT_NEAR(tarn::render::measure_loudness(a).range_lu, c.lu, 0.1) << c.first_db << " " << c.second_db;
+    }
+}
+
 TEST(Loudness, QuarterRateSineAt45DegreesPeaksBetweenItsSamples) {
     // Samples at ±sin(45°) = ±0.7071 of a full-scale tone.
     const auto l = tarn::render::measure_loudness(sine(12000, 0, 2, {0, 1}, M_PI / 4, 2.0));

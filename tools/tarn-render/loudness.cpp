@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace tarn::render {
 namespace {
@@ -27,12 +28,37 @@ double read(int (*getter)(ebur128_state*, double*), ebur128_state* st) {
     return getter(st, &value) == EBUR128_SUCCESS ? value : -HUGE_VAL;
 }
 
+// libebur128 takes a short-term block for the loudness range once a second
+// (the 2011 rule); the rule now asks for one at least every 100 ms. Ten of its
+// meters started 100 ms apart, their blocks pooled, give that.
+double loudness_range(const Audio& audio) {
+    constexpr int phases = 10;
+    std::vector<State> meters;
+    std::vector<ebur128_state*> pointers;
+    const size_t step = static_cast<size_t>(audio.sample_rate / phases);
+    for (int k = 0; k < phases; ++k) {
+        const size_t skip = static_cast<size_t>(k) * step;
+        if (skip >= audio.frames()) break;
+        meters.push_back(make_state(audio, EBUR128_MODE_LRA));
+        if (!meters.back()) return 0.0;
+        pointers.push_back(meters.back().get());
+        ebur128_add_frames_float(meters.back().get(), audio.samples.data() + skip * audio.channels,
+                                 audio.frames() - skip);
+    }
+    double range = 0.0;
+    if (pointers.empty() ||
+        ebur128_loudness_range_multiple(pointers.data(), pointers.size(), &range) != EBUR128_SUCCESS ||
+        !std::isfinite(range))
+        return 0.0;
+    return range;
+}
+
 }  // namespace
 
 Loudness measure_loudness(const Audio& audio) {
     Loudness l;
     l.max_momentary_lufs = l.max_short_term_lufs = -HUGE_VAL;
-    const State st = make_state(audio, EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK);
+    const State st = make_state(audio, EBUR128_MODE_I | EBUR128_MODE_S | EBUR128_MODE_TRUE_PEAK);
     if (!st) return Loudness{-HUGE_VAL, 0.0, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     // The momentary and short-term windows move every 100 ms, as meters show them.
     const size_t step = std::max<size_t>(1, static_cast<size_t>(audio.sample_rate / 10.0));
@@ -44,8 +70,7 @@ Loudness measure_loudness(const Audio& audio) {
         l.max_short_term_lufs = std::max(l.max_short_term_lufs, read(ebur128_loudness_shortterm, st.get()));
     }
     l.integrated_lufs = read(ebur128_loudness_global, st.get());
-    l.range_lu = read(ebur128_loudness_range, st.get());
-    if (!std::isfinite(l.range_lu)) l.range_lu = 0.0;
+    l.range_lu = loudness_range(audio);
     double sample_peak = 0.0, true_peak = 0.0;
     for (unsigned c = 0; c < audio.channels; ++c) {
         double v = 0.0;

@@ -12,7 +12,7 @@ namespace tarn::render {
 // Levels in dB; silence reads -infinity.
 struct Loudness {
     double integrated_lufs = 0.0;
-    double range_lu = 0.0;
+    double range_lu = 0.0;             // from 3 s blocks every 100 ms; 0 when too short or silent
     double max_momentary_lufs = 0.0;   // 400 ms window, read every 100 ms
     double max_short_term_lufs = 0.0;  // 3 s window, read every 100 ms
     double sample_peak_dbfs = 0.0;
