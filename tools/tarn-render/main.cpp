@@ -100,7 +100,7 @@ int render(const Options& o) {
     }
     host->deactivate();
     const bool failed = std::any_of(reports.begin(), reports.end(), [](const FileReport& r) { return !r.error.empty(); });
-    if (reports.size() > 1) std::fputs(("\n" + format_batch_table(reports)).c_str(), human);
+    if (reports.size() > 1) std::fprintf(human, "\n%s", format_batch_table(reports).c_str());
     if (!o.save_state.empty() && !host->save_state(o.save_state, error)) return fail(error);
     if (o.json) std::fputs(format_json(host->name(), reports).c_str(), stdout);
     return failed ? 1 : 0;
