@@ -57,11 +57,11 @@ Audio samples(std::vector<float> values) {
     return a;
 }
 
-TEST(Quantise, RoundsAndClipsToTheStepsWithoutDither) {
+TEST(Quantise, RoundsAndClipsToTheStepsWithoutDitherAndNaNBecomesSilence) {
     constexpr float lsb = 1.0f / 32768.0f;
-    Audio a = samples({0.3f * lsb, 0.7f * lsb, -2.5f * lsb, 1.5f, -1.5f});
+    Audio a = samples({0.3f * lsb, 0.7f * lsb, -2.5f * lsb, 1.5f, -1.5f, NAN, INFINITY});
     tarn::render::quantise(a, 16, false);
-    EXPECT_EQ(a.samples, (std::vector<float>{0.0f, lsb, -2.0f * lsb, 1.0f - lsb, -1.0f}));
+    EXPECT_EQ(a.samples, (std::vector<float>{0.0f, lsb, -2.0f * lsb, 1.0f - lsb, -1.0f, 0.0f, 1.0f - lsb}));
 }
 
 TEST(Quantise, AudioAlreadyOnTheStepsIsKeptEvenWithDither) {

@@ -43,7 +43,9 @@ std::vector<int> as_integers(const Audio& audio, int bits) {
     const double shift = std::ldexp(1.0, 32 - bits);
     std::vector<int> out(audio.samples.size());
     for (size_t i = 0; i < out.size(); ++i) {
-        const double k = std::clamp(std::nearbyint(audio.samples[i] * scale), -scale, scale - 1.0);
+        // A plug-in's NaN has no integer; it is written as silence.
+        const double x = std::isnan(audio.samples[i]) ? 0.0 : audio.samples[i];
+        const double k = std::clamp(std::nearbyint(x * scale), -scale, scale - 1.0);
         out[i] = static_cast<int>(k * shift);
     }
     return out;

@@ -30,7 +30,8 @@ void quantise(Audio& audio, int bits, bool dither) {
     if (on_steps) return;
     Uniform noise;
     for (float& x : audio.samples) {
-        double k = static_cast<double>(x) * scale;
+        // NaN has no integer: the file holds silence there, and so does the render.
+        double k = std::isnan(x) ? 0.0 : static_cast<double>(x) * scale;
         if (dither) k += noise.next() - noise.next();
         k = std::clamp(std::nearbyint(k), lowest, highest);
         x = static_cast<float>(k / scale);

@@ -10,6 +10,7 @@ namespace tarn::render {
 // range. With dither, adds triangular (TPDF) noise of 1 LSB peak before
 // rounding, from a fixed seed so that renders repeat; a render that already
 // lies on the steps (audio that passed through untouched) is kept as it is.
+// NaN becomes 0, as the file writes it.
 void quantise(Audio& audio, int bits, bool dither);
 
 }  // namespace tarn::render
