@@ -71,6 +71,12 @@ TEST_F(RenderTool, BatchRendersTheRestPastBadFilesAndFailsAtTheEnd) {
     EXPECT_NE(r.output.find(path("out/garbage.wav") + " failed: cannot read"), std::string::npos);
 }
 
+TEST_F(RenderTool, ABatchNeedsAnOutputFolder) {
+    const auto r = run(plugin() + " " + path("a.wav") + " " + path("b.wav"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("several inputs need --output FOLDER"), std::string::npos) << r.output;
+}
+
 TEST_F(RenderTool, EachFileOfABatchRendersAsIfAlone) {
     // The instance is reset (or reactivated for another rate or channel count)
     // between files, so nothing of one file's limiting reaches the next.

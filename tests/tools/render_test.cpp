@@ -58,6 +58,11 @@ TEST_F(RenderTool, BadInputGivesAClearMessageAndFails) {
         {"/nonexistent/in.wav", "cannot read /nonexistent/in.wav"},
         {"--load-state /nonexistent/state", "cannot read /nonexistent/state"},
         {"--plugin /nonexistent/x.clap", "cannot load /nonexistent/x.clap"},
+        {"--plot-size 100x100", "--plot-size needs WIDTHxHEIGHT"},
+        {"--plot-size 800", "--plot-size needs WIDTHxHEIGHT"},
+        {"--sample-format 12", "--sample-format needs 16, 24, 32, float or double"},
+        {"--dither maybe", "--dither needs on or off"},
+        {"--bench --json", "--bench renders one input and writes nothing"},
     };
     for (const auto& c : cases) {
         const auto r = run((c.args.starts_with("--plugin") ? "" : plugin() + " ") + c.args +
