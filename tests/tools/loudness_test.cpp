@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "loudness.h"
 
@@ -85,6 +87,26 @@ TEST(Loudness, TruePeakOversCountSamplePeriodsPastTheCeiling) {
     EXPECT_GT(overs(-1.0), 23'990u);
     EXPECT_LE(overs(-1.0), 24'000u);
     EXPECT_EQ(overs(-1.0), overs(-2.9));      // overs that no sample shows
+}
+
+}  // namespace
+
+namespace {
+
+// The meters run on threads of their own (ten for the range, one per side of a
+// render); measurements made at once on several threads read the same.
+TEST(ConcurrencyLoudness, MeasurementsAtOnceReadAsOneAlone) {
+    const Audio a = sine(997, -20, 2, {0}, 0.0, 4.0);
+    const auto alone = tarn::render::measure_loudness(a);
+    std::vector<std::thread> threads;
+    std::vector<tarn::render::Loudness> results(4);
+    for (auto& r : results) threads.emplace_back([&] { r = tarn::render::measure_loudness(a); });
+    for (auto& t : threads) t.join();
+    for (const auto& r : results) {
+        EXPECT_EQ(r.integrated_lufs, alone.integrated_lufs);
+        EXPECT_EQ(r.range_lu, alone.range_lu);
+        EXPECT_EQ(r.true_peak_dbtp, alone.true_peak_dbtp);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace tarn::render {
@@ -15,7 +17,12 @@ struct StateDeleter {
 };
 using State = std::unique_ptr<ebur128_state, StateDeleter>;
 
+// Creating a meter sets the library's shared constants, so meters are
+// created one at a time; feeding and reading one touches only its own state.
+// [thread-safe]
 State make_state(const Audio& audio, int mode) {
+    static std::mutex creating;
+    const std::lock_guard lock(creating);
     return State(ebur128_init(audio.channels, static_cast<unsigned long>(audio.sample_rate), mode));
 }
 
@@ -30,28 +37,43 @@ double read(int (*getter)(ebur128_state*, double*), ebur128_state* st) {
 
 // libebur128 takes a short-term block for the loudness range once a second
 // (the 2011 rule); the rule now asks for one at least every 100 ms. Ten of its
-// meters started 100 ms apart, their blocks pooled, give that.
-double loudness_range(const Audio& audio) {
-    constexpr int phases = 10;
-    std::vector<State> meters;
-    std::vector<ebur128_state*> pointers;
-    const size_t step = static_cast<size_t>(audio.sample_rate / phases);
-    for (int k = 0; k < phases; ++k) {
-        const size_t skip = static_cast<size_t>(k) * step;
-        if (skip >= audio.frames()) break;
-        meters.push_back(make_state(audio, EBUR128_MODE_LRA));
-        if (!meters.back()) return 0.0;
-        pointers.push_back(meters.back().get());
-        ebur128_add_frames_float(meters.back().get(), audio.samples.data() + skip * audio.channels,
-                                 audio.frames() - skip);
+// meters started 100 ms apart, their blocks pooled, give that, each fed on a
+// thread of its own.
+class RangeMeters {
+public:
+    explicit RangeMeters(const Audio& audio) {
+        constexpr size_t phases = 10;
+        const size_t step = static_cast<size_t>(audio.sample_rate) / phases;
+        for (size_t k = 0; k < phases && k * step < audio.frames(); ++k)
+            if (State st = make_state(audio, EBUR128_MODE_LRA)) meters_.push_back(std::move(st));
+        for (size_t k = 0; k < meters_.size(); ++k)
+            feeders_.emplace_back([&audio, m = meters_[k].get(), skip = k * step] {
+                ebur128_add_frames_float(m, audio.samples.data() + skip * audio.channels,
+                                         audio.frames() - skip);
+            });
     }
-    double range = 0.0;
-    if (pointers.empty() ||
-        ebur128_loudness_range_multiple(pointers.data(), pointers.size(), &range) != EBUR128_SUCCESS ||
-        !std::isfinite(range))
-        return 0.0;
-    return range;
-}
+
+    // Waits for the meters; 0 when the audio is too short or too quiet for a range.
+    double range() {
+        for (std::thread& t : feeders_) t.join();
+        feeders_.clear();
+        std::vector<ebur128_state*> pointers;
+        for (const State& m : meters_) pointers.push_back(m.get());
+        double lu = 0.0;
+        if (pointers.empty() ||
+            ebur128_loudness_range_multiple(pointers.data(), pointers.size(), &lu) != EBUR128_SUCCESS)
+            return 0.0;
+        return std::isfinite(lu) ? lu : 0.0;
+    }
+
+    ~RangeMeters() {
+        for (std::thread& t : feeders_) t.join();
+    }
+
+private:
+    std::vector<State> meters_;
+    std::vector<std::thread> feeders_;
+};
 
 }  // namespace
 
@@ -60,6 +82,7 @@ Loudness measure_loudness(const Audio& audio) {
     l.max_momentary_lufs = l.max_short_term_lufs = -HUGE_VAL;
     const State st = make_state(audio, EBUR128_MODE_I | EBUR128_MODE_S | EBUR128_MODE_TRUE_PEAK);
     if (!st) return Loudness{-HUGE_VAL, 0.0, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    RangeMeters range(audio);
     // The momentary and short-term windows move every 100 ms, as meters show them.
     const size_t step = std::max<size_t>(1, static_cast<size_t>(audio.sample_rate / 10.0));
     const size_t frames = audio.frames();
@@ -70,7 +93,7 @@ Loudness measure_loudness(const Audio& audio) {
         l.max_short_term_lufs = std::max(l.max_short_term_lufs, read(ebur128_loudness_shortterm, st.get()));
     }
     l.integrated_lufs = read(ebur128_loudness_global, st.get());
-    l.range_lu = loudness_range(audio);
+    l.range_lu = range.range();
     double sample_peak = 0.0, true_peak = 0.0;
     for (unsigned c = 0; c < audio.channels; ++c) {
         double v = 0.0;

@@ -19,6 +19,8 @@ struct Loudness {
     double true_peak_dbtp = 0.0;
 };
 
+// Both functions may run on several threads at once. [thread-safe]
+//
 // Channels weigh as libebur128's default map: left, right, centre, then the
 // two surrounds; a mono file is one front channel.
 Loudness measure_loudness(const Audio& audio);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 
 namespace tarn::render {
 namespace {
@@ -20,8 +21,9 @@ double peak(const Audio& a, size_t begin, size_t end) {
 
 Summary summarize(const Audio& input, const Audio& output, std::optional<double> ceiling_db) {
     Summary s;
-    s.input = measure_loudness(input);
-    s.output = measure_loudness(output);
+    // The meters take most of a render's time; each side measures on its own thread.
+    auto input_loudness = std::async(std::launch::async, [&] { return measure_loudness(input); });
+    auto output_loudness = std::async(std::launch::async, [&] { return measure_loudness(output); });
     const size_t frames = std::min(input.frames(), output.frames());
     s.input_peak_db = to_db(peak(input, 0, input.frames()));
     s.output_peak_db = to_db(peak(output, 0, output.frames()));
@@ -42,6 +44,8 @@ Summary summarize(const Audio& input, const Audio& output, std::optional<double>
             [&](float x) { return std::fabs(x) > ceiling; }));
         s.true_peak_overs = count_true_peak_overs(output, ceiling);
     }
+    s.input = input_loudness.get();
+    s.output = output_loudness.get();
     return s;
 }
 
