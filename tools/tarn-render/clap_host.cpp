@@ -157,6 +157,14 @@ std::optional<double> ClapHost::value_as_number(const std::string& key) const {
     return number;
 }
 
+std::optional<double> ClapHost::value(const std::string& key) const {
+    const auto* params = static_cast<const clap::PluginParams*>(extension(clap::ext_params));
+    const auto id = find_param(key);
+    double v = 0.0;
+    if (!id || !params->get_value(plugin_, *id, &v)) return std::nullopt;
+    return v;
+}
+
 bool ClapHost::load_state(const std::string& path, std::string& error) {
     const auto* state = static_cast<const clap::PluginState*>(extension(clap::ext_state));
     std::ifstream file(path, std::ios::binary);

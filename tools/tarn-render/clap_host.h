@@ -29,6 +29,8 @@ public:
     // The parameter's current value read back through the plug-in's own
     // formatter, as a number (units dropped).
     std::optional<double> value_as_number(const std::string& key) const;
+    // The parameter's current plain value (for a switch, 0 or 1).
+    std::optional<double> value(const std::string& key) const;
 
     bool load_state(const std::string& path, std::string& error);
     bool save_state(const std::string& path, std::string& error);

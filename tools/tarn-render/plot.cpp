@@ -27,7 +27,7 @@ std::string channel_name(size_t channel, size_t lanes) {
 bool draw_plot(const PlotRequest& rq, const Audio& input, const Audio& output, std::string& error) {
     const uint32_t channels = input.channels;
     const unsigned width = static_cast<unsigned>(plot_layout(rq.width, rq.height, channels, 0, 0).reduction.w);
-    const PlotColumns c = plot_columns(input, output, width);
+    const PlotColumns c = plot_columns(input, output, width, rq.gain_db);
     const PlotLayout p = plot_layout(rq.width, rq.height, channels, c.input_peak_db, c.max_reduction_db);
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(rq.width),
                                                static_cast<int>(rq.height)),
@@ -59,7 +59,7 @@ bool draw_plot(const PlotRequest& rq, const Audio& input, const Audio& output, s
     lane_body(cr, p.reduction);
     db_grid(cr, p.reduction, 0.0, p.reduction_db, p.reduction_db / 3.0, reduction_row);
     bars(cr, p.reduction, c.reduction_db, reduction_row, true, COLOR_ENVELOPE, 0.8);
-    lane_name(cr, p.reduction, "gain reduction, input level minus output level");
+    lane_name(cr, p.reduction, rq.gain_db == 0.0 ? "gain reduction: input level minus output level" : "gain reduction: drive and output gain taken out");
     time_axis(cr, p.reduction, static_cast<double>(std::max<size_t>(input.frames(), 1)) / input.sample_rate);
 
     cairo_surface_flush(surface.get());

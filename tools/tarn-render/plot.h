@@ -1,8 +1,9 @@
 #pragma once
 // A PNG picture of a whole render, drawn with cairo in the editor's palette:
 // input and output peak level over time for each channel, the threshold and
-// ceiling lines over them, and the gain reduction (input level minus output
-// level) under them, with a time axis in seconds and dB labels.
+// ceiling lines over them, and the gain reduction (input level plus the
+// plug-in's own gains, minus output level) under them, with a time axis in
+// seconds and dB labels.
 
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ struct PlotRequest {
     std::string title;
     std::optional<double> threshold_db;
     std::optional<double> ceiling_db;
+    double gain_db = 0.0;  // the gain the plug-in adds besides limiting (drive, output gain)
 };
 
 // Each pixel column shows the peaks of the frames under it.

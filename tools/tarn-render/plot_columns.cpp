@@ -14,7 +14,7 @@ double peak_db(const Audio& a, uint32_t channel, size_t begin, size_t end) {
 
 }  // namespace
 
-PlotColumns plot_columns(const Audio& input, const Audio& output, unsigned columns) {
+PlotColumns plot_columns(const Audio& input, const Audio& output, unsigned columns, double gain_db) {
     PlotColumns c;
     const uint32_t channels = input.channels;
     c.input_db.assign(channels, std::vector<double>(columns, -HUGE_VAL));
@@ -31,7 +31,8 @@ PlotColumns plot_columns(const Audio& input, const Audio& output, unsigned colum
             c.input_db[ch][col] = in;
             c.output_db[ch][col] = out;
             c.input_peak_db = std::max(c.input_peak_db, in);
-            if (in > -120.0) c.reduction_db[col] = std::max(c.reduction_db[col], std::min(in - out, 240.0));
+            if (in > -120.0)
+                c.reduction_db[col] = std::max(c.reduction_db[col], std::min(in + gain_db - out, 240.0));
         }
         c.max_reduction_db = std::max(c.max_reduction_db, c.reduction_db[col]);
     }

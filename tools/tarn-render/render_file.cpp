@@ -43,6 +43,17 @@ std::string title(const ClapHost& host, const Job& job, const Summary& s) {
     return text;
 }
 
+// What the plug-in adds besides limiting: its drive and its output gain
+// (the buffer's inverse when the output follows it). 0 for a plug-in without them.
+double added_gain_db(const ClapHost& host) {
+    const auto drive = host.value_as_number("drive");
+    const auto output = host.value_as_number("output");
+    const auto follow = host.value("out_follow");
+    const auto buffer = host.value_as_number("buffer");
+    if (!drive || !output || !follow || !buffer) return 0.0;
+    return *drive + (*follow > 0.5 ? -*buffer : *output);
+}
+
 }  // namespace
 
 FileReport report_of(const Job& job, std::string error) {
@@ -80,7 +91,7 @@ FileReport render_file(ClapHost& host, const Job& job, const Options& o) {
     r.summary = summarize(*input, output, ceiling);
     if (!job.plot.empty()) {
         const PlotRequest plot{job.plot, o.plot_width, o.plot_height, title(host, job, r.summary),
-                               r.threshold_db, ceiling};
+                               r.threshold_db, ceiling, added_gain_db(host)};
         draw_plot(plot, *input, output, r.error);
     }
     return r;
