@@ -42,9 +42,12 @@ std::optional<std::vector<Job>> plan_jobs(const Options& o, std::string& error) 
     const std::vector<std::string> inputs = o.inputs.empty() ? std::vector<std::string>{""} : o.inputs;
     for (const std::string& input : inputs) {
         const fs::path name = input.empty() ? fs::path("tarn-render.wav") : fs::path(input).filename();
-        Job job{input, o.output, o.plot};
+        Job job{input, o.output, o.plot, {}};
         if (output_folder) job.output = (fs::path(o.output) / name).string();
         if (plot_folder) job.plot = (fs::path(o.plot) / name.stem()).string() + ".png";
+        job.label = fs::path(job.output).filename().string();
+        if (batch)
+            job.label = "[" + std::to_string(jobs.size() + 1) + "/" + std::to_string(inputs.size()) + "] " + job.label;
         jobs.push_back(job);
     }
     return jobs;

@@ -14,6 +14,7 @@ struct Job {
     std::string input;   // empty: the built-in signal
     std::string output;
     std::string plot;    // empty: none
+    std::string label;   // what its progress bar says: the output's name, "[2/5]" before it in a batch
 };
 
 // Several inputs, or an output (plot) that is a folder or ends in '/', put

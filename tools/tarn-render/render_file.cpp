@@ -77,7 +77,7 @@ FileReport render_file(ClapHost& host, const Job& job, const Options& o) {
                   host.name() + " takes at most " + std::to_string(host.channels());
         return r;
     }
-    Audio output = process(host, *input, std::filesystem::path(job.output).filename().string());
+    Audio output = process(host, *input, job.label);
     if (const int bits = pcm_bits(*format)) quantise(output, bits, o.dither && bits <= 24);
     if (!write_audio(job.output, output, *format, r.error)) return r;
 
