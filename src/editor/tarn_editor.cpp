@@ -47,6 +47,7 @@ void TarnEditor::draw_frame() {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, to_imgui(COLOR_BACKGROUND));
     ImGui::Begin("tarn", nullptr, full_window_flags);
+    fw::sharpen_edges();
     draw_main({viewport.Pos.x, viewport.Pos.y, viewport.Pos.x + viewport.Size.x, viewport.Pos.y + viewport.Size.y},
               *params_);
     state_->was_typing = update_focus(window_, take_typing(), state_->was_typing);

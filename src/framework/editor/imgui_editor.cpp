@@ -63,6 +63,11 @@ void clear_to(const ImVec4& colour) {
 
 }  // namespace
 
+void sharpen_edges() {
+    const float scale = ImGui::GetIO().DisplayFramebufferScale.x;
+    if (scale > 0.0f) ImGui::GetWindowDrawList()->_FringeScale = 1.0f / scale;
+}
+
 ImGuiEditor::ImGuiEditor(std::unique_ptr<ImGuiEditorClient> client) : client_(std::move(client)) {}
 
 // The window layer detaches first; this is only the safety net.

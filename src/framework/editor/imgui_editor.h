@@ -30,6 +30,11 @@ public:
     virtual void draw_frame() = 0;
 };
 
+// ImGui 1.86 draws anti-aliased edges one logical point wide, which blurs
+// them over two pixels at scale 2. Call after each Begin or BeginChild: the
+// current window's edges become one pixel wide at any scale.
+void sharpen_edges();
+
 class ImGuiEditor final : public EditorContent {
 public:
     explicit ImGuiEditor(std::unique_ptr<ImGuiEditorClient> client);
