@@ -62,7 +62,9 @@ HeadlessGl::~HeadlessGl() {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
     }
-    if (display_ != nullptr) eglTerminate(display_);
+    // The display stays initialised: EGL gives every caller in the process
+    // the same one, and terminating it unloads Mesa's driver, which then
+    // loses a few of its allocations (the leak checker sees them).
 }
 
 std::vector<uint8_t> HeadlessGl::read_pixels() const {
