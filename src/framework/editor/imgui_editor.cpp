@@ -76,7 +76,11 @@ ImGuiEditor::~ImGuiEditor() { detach(); }
 bool ImGuiEditor::attach(EditorWindowHost& host, float scale) {
     detach();
     scale_ = scale > 0.0f ? scale : 1.0f;
+    // CreateContext makes the new context current when none is: put back the
+    // one that was.
+    ImGuiContext* const previous = ImGui::GetCurrentContext();
     context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(previous);
     Current current(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // never write imgui.ini into the host's folder
