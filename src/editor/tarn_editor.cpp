@@ -38,6 +38,8 @@ void TarnEditor::set_scale(float scale) { add_fonts(*ImGui::GetIO().Fonts, scale
 void TarnEditor::draw_frame() {
     const std::lock_guard lock(state_->mutex);
     if (state_->gui_context == nullptr) return;
+    // The fonts went into the atlas, and the atlas onto the GPU, while the
+    // window opened: the first frame already draws with them, none is skipped.
 
     const ImGuiViewport& viewport = *ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport.Pos);
