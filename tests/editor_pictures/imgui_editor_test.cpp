@@ -32,11 +32,13 @@ public:
 };
 
 struct Instance {
+    explicit Instance(bool with_gestures = true)
+        : content(tarn::editor::make_editor_content(std::make_shared<tarn::editor::EditorState>(), plugin.params(),
+                                                    with_gestures ? &gestures : nullptr)) {}
     tarn::TarnPlugin plugin;
     NoGestures gestures;
     NoFocus focus;
-    std::unique_ptr<tarn::fw::EditorContent> content = tarn::editor::make_editor_content(
-        std::make_shared<tarn::editor::EditorState>(), plugin.params(), &gestures);
+    std::unique_ptr<tarn::fw::EditorContent> content;
 };
 
 class ImGuiEditorGl : public ::testing::Test {
@@ -146,4 +148,17 @@ TEST_F(ImGuiEditorGl, ScaleChangesAndReopeningDrawTheSame) {
     changed.content->detach();
     changed.content->detach();  // twice: nothing more to free
     changed.content->frame(1120, 720);  // detached: draws nothing, does not fail
+}
+
+// Without a context handle for parameter changes nothing is drawn: the frame
+// is the cleared background only.
+TEST_F(ImGuiEditorGl, NoContextHandleDrawsNothing) {
+    Instance i(false);
+    ASSERT_TRUE(i.content->attach(i.focus, 1.0f));
+    const auto pixels = draw(i, 1120, 720);
+    i.content->detach();
+    std::size_t other = 0;
+    for (std::size_t p = 0; p < pixels.size(); p += 4)
+        if (pixels[p] != 8 || pixels[p + 1] != 8 || pixels[p + 2] != 8) ++other;
+    EXPECT_EQ(other, 0u);
 }
