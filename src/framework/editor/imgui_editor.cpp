@@ -87,19 +87,14 @@ bool ImGuiEditor::attach(EditorWindowHost& host, float scale) {
     io.LogFilename = nullptr;
     map_keys(io);
     if (!ImGui_ImplOpenGL3_Init("#version 150")) {
-        current.forget(context_);
-        ImGui::DestroyContext(context_);
-        context_ = nullptr;
+        drop_context(current, false);
         return false;
     }
     client_->open_window(host, scale_);
     const bool fonts = io.Fonts->Build();
     io.FontGlobalScale = 1.0f / scale_;
     if (!fonts || !keeping_unpack_row_length([] { return ImGui_ImplOpenGL3_CreateDeviceObjects(); })) {
-        ImGui_ImplOpenGL3_Shutdown();
-        current.forget(context_);
-        ImGui::DestroyContext(context_);
-        context_ = nullptr;
+        drop_context(current, true);
         return false;
     }
     last_frame_ = 0.0;
@@ -155,7 +150,11 @@ void ImGuiEditor::frame(uint32_t width_px, uint32_t height_px) {
 void ImGuiEditor::detach() {
     if (context_ == nullptr) return;
     Current current(context_);
-    ImGui_ImplOpenGL3_Shutdown();
+    drop_context(current, true);
+}
+
+void ImGuiEditor::drop_context(Current& current, bool with_backend) {
+    if (with_backend) ImGui_ImplOpenGL3_Shutdown();
     current.forget(context_);
     ImGui::DestroyContext(context_);
     context_ = nullptr;

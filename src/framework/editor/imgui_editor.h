@@ -51,6 +51,8 @@ public:
 private:
     class Current;
     bool build_fonts(float scale);
+    // Frees the toolkit context, and the backend's GL objects with it.
+    void drop_context(Current& current, bool with_backend);
 
     std::unique_ptr<ImGuiEditorClient> client_;
     ImGuiContext* context_ = nullptr;  // null while detached
