@@ -106,7 +106,7 @@ TEST(TarnParams, TextsAtTheFormatterBoundaries) {
     };
     const Case cases[] = {
         {p.threshold, -0.004f, "0.00 dB"}, {p.threshold, -0.0f, "0.00 dB"},
-        {p.release, 99.94f, "99.9 ms"},    {p.release, 99.96f, "100.0 ms"},
+        {p.release, 99.94f, "99.9 ms"},    {p.release, 99.96f, "100 ms"},
         {p.release, 100.0f, "100 ms"},     {p.attack, 9.99f, "9.99 ms"},
         {p.cutoff2, 999.6f, "1.0 kHz"},    {p.cutoff2, 12000.0f, "12.0 kHz"},
         {p.asymmetry, 49.5f, "50 %"},      {p.hold, 0.0f, "0.0 ms"},
@@ -162,6 +162,15 @@ TEST(TarnParams, TextValueTextRoundTripsOnEveryParameter) {
             const auto back = p->parse(text);
             ASSERT_TRUE(back.has_value()) << p->id() << " '" << text << "'";
             EXPECT_EQ(p->text(*back, true), text) << p->id();
+        }
+    }
+    // The times change precision at 10 and 100 ms: densely across their whole range.
+    for (const tarn::fw::FloatParam* p : {&params->attack, &params->release}) {
+        for (int i = 0; i <= 50000; ++i) {
+            const std::string text = p->text(static_cast<float>(i) / 50000.0f, true);
+            const auto back = p->parse(text);
+            ASSERT_TRUE(back.has_value()) << p->id() << " '" << text << "'";
+            ASSERT_EQ(p->text(*back, true), text) << p->id();
         }
     }
 }
