@@ -23,7 +23,7 @@ public:
     fw::EditorWindowState& editor_window() { return editor_window_; }
     const fw::EditorWindowState& editor_window() const { return editor_window_; }
 
-    // Effective choices as their types; an index outside the list reads as variant 0.
+    // Effective choices as their types.
     StageMode stage_mode() const { return mode.as<StageMode>(); }
     dsp::SaturatorLaw saturator_law() const { return law.as<dsp::SaturatorLaw>(); }
     DetectorKind detector_kind() const { return detector.as<DetectorKind>(); }

@@ -23,10 +23,10 @@ TEST(StateDocument, WritesCompactDocumentWithKeysInByteOrder) {
 
     params.zeta.set_plain(-0.0f);
     params.mix.set_plain(false);
-    params.alpha.set_plain(-7);
+    params.alpha.set_plain(2);
     params.alpha_2.set_plain(3.4e38f);
     EXPECT_EQ(write_document(params, "q\"b\\\n"),
-              R"({"version":"q\"b\\\u000a","params":{"Mix":{"bool":false},"alpha":{"i32":-7},)"
+              R"({"version":"q\"b\\\u000a","params":{"Mix":{"bool":false},"alpha":{"i32":2},)"
               R"("alpha_2":{"f32":3.4e38},"zeta":{"f32":-0.0}},"fields":{}})");
 }
 

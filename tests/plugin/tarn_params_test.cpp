@@ -199,7 +199,7 @@ TEST(TarnParams, DriveIsTheOnlySmoothedParameter) {
     EXPECT_EQ(s.next(), 9.0f);
 }
 
-TEST(TarnParams, TypedChoicesReadOutOfRangeIndicesAsTheFirstVariant) {
+TEST(TarnParams, TypedChoicesAndIndicesOutsideTheList) {
     TarnParams p;
     p.mode.set_plain(1);
     p.law.set_plain(3);
@@ -211,13 +211,21 @@ TEST(TarnParams, TypedChoicesReadOutOfRangeIndicesAsTheFirstVariant) {
     EXPECT_EQ(p.detector_kind(), tarn::DetectorKind::per_band);
     EXPECT_EQ(p.residual_topology(), tarn::dsp::ResidualTopology::cascade);
     EXPECT_EQ(p.listen_source(), tarn::ListenSource::removed);
+    // Outside the list: the nearest variant (the framework's tests cover every view).
     for (tarn::fw::ChoiceParam* c : {&p.mode, &p.law, &p.detector, &p.topology, &p.listen})
-        c->set_plain(static_cast<int32_t>(c->variants().size()));
+        c->set_plain(-1);
     EXPECT_EQ(p.stage_mode(), tarn::StageMode::saturator);
     EXPECT_EQ(p.saturator_law(), tarn::dsp::SaturatorLaw::tanh);
     EXPECT_EQ(p.detector_kind(), tarn::DetectorKind::peak_hold);
     EXPECT_EQ(p.residual_topology(), tarn::dsp::ResidualTopology::single);
     EXPECT_EQ(p.listen_source(), tarn::ListenSource::output);
+    for (tarn::fw::ChoiceParam* c : {&p.mode, &p.law, &p.detector, &p.topology, &p.listen})
+        c->set_plain(static_cast<int32_t>(c->variants().size()));
+    EXPECT_EQ(p.stage_mode(), tarn::StageMode::residual);
+    EXPECT_EQ(p.saturator_law(), tarn::dsp::SaturatorLaw::smooth);
+    EXPECT_EQ(p.detector_kind(), tarn::DetectorKind::per_band);
+    EXPECT_EQ(p.residual_topology(), tarn::dsp::ResidualTopology::cascade);
+    EXPECT_EQ(p.listen_source(), tarn::ListenSource::removed);
 }
 
 // Host, editor and audio threads meet only in atomic words: TSan must stay quiet.

@@ -22,8 +22,12 @@ int32_t ChoiceParam::index() const {
 }
 
 void ChoiceParam::set_plain(int32_t index) {
-    index_.store(index, std::memory_order_relaxed);
-    normalized_.store(normalized_of_index(index), std::memory_order_relaxed);
+    // A saved index outside the list (a damaged or newer project) takes the nearest
+    // variant, the one its clamped normalized value shows hosts: what hosts show, what
+    // the engine runs and what the next save writes stay one value.
+    const int32_t i = std::clamp(index, 0, step_count());
+    index_.store(i, std::memory_order_relaxed);
+    normalized_.store(normalized_of_index(i), std::memory_order_relaxed);
 }
 
 int32_t ChoiceParam::step_count() const { return static_cast<int32_t>(variants_.size()) - 1; }
