@@ -184,16 +184,21 @@ TEST(TarnParams, DriveIsTheOnlySmoothedParameter) {
     auto& s = p.drive.smoother();
     p.reset_smoothers(48000.0f);
     EXPECT_EQ(s.ramp_steps(), 960);
-    p.drive.set_normalized(0.5f); // host or editor: a new target, ramped
+    p.drive.set_normalized(0.5f); // host or editor: the value changes at once...
+    EXPECT_EQ(s.target(), 0.0f);
+    p.follow_values(); // ...and the next block ramps to it
     EXPECT_EQ(s.target(), 12.0f);
     EXPECT_NEAR(s.next(), 12.0f / 960.0f, 1e-6f);
     for (int i = 0; i < 959; ++i) s.next();
     EXPECT_EQ(s.current(), 12.0f);
     p.drive.set_plain(3.0f); // state load sets the value, then the smoothers jump
-    p.reset_smoothers();
+    p.request_smoother_jumps();
+    p.follow_values();
     EXPECT_EQ(s.next(), 3.0f);
     p.drive.set_modulation(0.25f); // host modulation moves the ramp too
+    p.follow_values();
     EXPECT_EQ(s.target(), 9.0f);
+    EXPECT_EQ(s.steps_left(), 960);
     p.reset_smoothers(44100.0f); // activation
     EXPECT_EQ(s.ramp_steps(), 882);
     EXPECT_EQ(s.next(), 9.0f);
@@ -242,11 +247,12 @@ TEST(ConcurrencyTarnParams, WritersAndTheAudioThreadShareNoLock) {
     std::thread state([&] {
         for (int i = 0; i < 2000; ++i) {
             params->drive.set_plain(static_cast<float>(i % 24));
-            params->reset_smoothers();
+            params->request_smoother_jumps();
         }
     });
     float sum = 0.0f;
     for (int i = 0; i < 20000; ++i) {
+        if (i % 64 == 0) params->follow_values(); // a block starts
         sum += params->drive.smoother().next() + params->threshold.value() +
                static_cast<float>(params->law.index());
     }
