@@ -58,6 +58,11 @@ public:
     // Plain and normalized value change as one word. [thread-safe]
     virtual void set_normalized(float normalized) = 0;
 
+    // The normalized value that set_normalized(normalized) stores (clamped; a stepped
+    // parameter's on its step), for telling the host what a write did without reading
+    // back a value another thread may have replaced since. NaN stays NaN. [thread-safe]
+    float stored_normalized(float normalized) const;
+
     // Host modulation offset in normalized units; 0 until a host modulates. [thread-safe]
     float modulation() const { return modulation_.load(std::memory_order_relaxed); }
     // NaN is taken as 0. [audio-thread, or main-thread in a flush while inactive]
