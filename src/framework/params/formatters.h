@@ -4,6 +4,8 @@
 
 namespace tarn::fw {
 
+// Every function here is pure and allocates: [thread-safe, never audio-thread].
+
 // v with exactly `decimals` decimals; a value that rounds to zero at that precision
 // (half away from zero) is written as plain zero, so -0.004 never shows as "-0.00".
 std::string format_rounded(float value, int decimals);

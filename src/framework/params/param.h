@@ -47,6 +47,9 @@ public:
     // Whether hosts may drive this parameter from their own bypass button.
     bool is_bypass() const { return is_bypass_; }
 
+    // What the parameter is (id, name, unit, flags, steps, defaults, mappings) never
+    // changes after construction: those calls are [thread-safe].
+
     // 0 for continuous parameters, 1 for a toggle, variants - 1 for a choice.
     virtual int32_t step_count() const = 0;
 
@@ -85,7 +88,7 @@ public:
     virtual float normalized_of(float plain) const = 0;
     virtual float default_plain() const = 0;
 
-    // The concrete parameter, or nullptr when the kind differs.
+    // The concrete parameter, or nullptr when the kind differs. [thread-safe]
     FloatParam* as_float();
     const FloatParam* as_float() const;
     ToggleParam* as_toggle();

@@ -12,7 +12,8 @@ class FloatParam;
 
 // An ordered set of parameters: the order hosts enumerate them in. The set refers to
 // parameters owned elsewhere (usually members of a derived class), so it is neither
-// copied nor moved.
+// copied nor moved. Its list is fixed once construction ends, so every lookup below
+// may run on any thread.
 class ParamSet {
 public:
     // One enumerated parameter: id, the parameter, and its group path ("" = root).
@@ -27,9 +28,12 @@ public:
     ParamSet& operator=(const ParamSet&) = delete;
     virtual ~ParamSet() = default;
 
+    // [thread-safe]
     std::span<Param* const> all() const { return params_; }
     std::size_t count() const { return params_.size(); }
+    // Allocates. [thread-safe, never audio-thread]
     std::vector<Entry> entries() const;
+    // Linear searches; no allocation. [thread-safe]
     Param* find_by_hash(uint32_t hash_id) const;
     Param* find_by_id(std::string_view id) const;
 
@@ -44,7 +48,7 @@ public:
     void follow_values();
 
 protected:
-    // Appends a parameter; it must outlive the set.
+    // Appends a parameter; it must outlive the set. [construction only]
     void add(Param& param, std::string group = {});
 
 private:

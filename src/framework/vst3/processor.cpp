@@ -72,6 +72,8 @@ float** output_buffers(const ProcessData& data, uint32_t n) {
 
 }  // namespace
 
+// Each change replaces the parameter's value whole; the drive ramp takes it up
+// when the block starts. [audio-thread & active]
 void Plugin::apply_parameter_changes(IParameterChanges* changes) {
     if (changes == nullptr) return;
     const int32_t count = changes->vtbl->get_parameter_count(changes);
