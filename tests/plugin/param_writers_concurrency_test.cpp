@@ -86,6 +86,9 @@ void race(std::size_t writer_count) {
     }
     for (std::thread& t : others) t.join();
     EXPECT_EQ(bad_rounds, 0) << writer_count << " writers, " << rounds << " rounds";
+    Buffer ramp = constant(2, 1024, 0.001f); // longer than the 20 ms glide
+    run(plug, ramp, 64);
+    EXPECT_EQ(p.drive.smoother().current(), p.drive.value()) << "the drive the engine runs";
 }
 
 TEST(ConcurrencyParamWriters, TwoWritersLeaveOneValueInEveryView) { race(2); }
