@@ -53,8 +53,8 @@ public:
     void process(float* const* ch, uint32_t n_ch, uint32_t frames) override {
         plugin_.process(ch, n_ch, frames);
     }
-    // Loading already made each smoothed value jump to what was loaded, and
-    // there is no editor to tell.
+    // Loading already asked each smoothed value to jump to what was loaded at
+    // the next block, and there is no editor to tell.
     void state_loaded() override {}
 
 private:
