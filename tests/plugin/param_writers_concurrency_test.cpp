@@ -19,7 +19,7 @@ namespace {
 using namespace tarn::test_rig;
 
 #if defined(__SANITIZE_THREAD__)
-constexpr int rounds = 4000; // TSan runs every access through its checks
+constexpr int rounds = 20000; // TSan runs every access through its checks
 #else
 constexpr int rounds = 100000;
 #endif
