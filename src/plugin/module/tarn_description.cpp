@@ -55,8 +55,8 @@ public:
     void process(float* const* ch, uint32_t n_ch, uint32_t frames) override {
         plugin_.process(ch, n_ch, frames);
     }
-    // Loading already made each smoothed value jump to what was loaded; the
-    // editor reads the values every frame.
+    // Loading already asked each smoothed value to jump to what was loaded at
+    // the next block; the editor reads the values every frame.
     void state_loaded() override {}
 
     void set_gesture_sink(fw::GestureSink* sink) override { gestures_ = sink; }
