@@ -40,7 +40,7 @@ struct Editor {
     NoFocus focus;
     NoGestures gestures;
     std::unique_ptr<tarn::fw::EditorContent> content = tarn::editor::make_editor_content(
-        std::make_shared<tarn::editor::EditorState>(), plugin.params(), &gestures);
+        std::make_shared<tarn::editor::EditorState>(plugin.params(), plugin.meter_feed()), &gestures);
 };
 
 void BM_EditorFrame(benchmark::State& state) {

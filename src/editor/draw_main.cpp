@@ -1,5 +1,6 @@
 #include "editor/draw_main.h"
 
+#include "editor/editor_state.h"
 #include "editor/main_geometry.h"
 #include "editor/panel.h"
 #include "editor/theme/palette.h"
@@ -7,7 +8,9 @@
 
 namespace tarn::editor {
 
-void draw_main(Rect window, const TarnParams& params) {
+void draw_main(Rect window, EditorState& state, float sample_rate) {
+    (void)sample_rate;
+    const TarnParams& params = state.analysis.params();
     const MainGeometry g = main_geometry(window);
     draw_panel(g.level_panel, "Level", COLOR_LEVEL);
     draw_panel(g.envelope_panel, "Envelope", COLOR_ENVELOPE);

@@ -2,7 +2,10 @@
 // What the editor keeps per plug-in instance, across any number of windows:
 // made when the instance is, released with it.
 
+#include <memory>
 #include <mutex>
+
+#include "editor/state/analysis_state.h"
 
 namespace tarn::fw {
 class GestureSink;
@@ -11,6 +14,10 @@ class GestureSink;
 namespace tarn::editor {
 
 struct EditorState {
+    // Both handles non-null; the history is reserved here, once per instance.
+    EditorState(std::shared_ptr<TarnParams> params, std::shared_ptr<MeterFeed> feed)
+        : analysis(std::move(params), std::move(feed)) {}
+
     // Held by open_window for its whole run and by draw_frame for a whole
     // frame. Never taken by the audio thread.
     std::mutex mutex;
@@ -19,6 +26,8 @@ struct EditorState {
     fw::GestureSink* gui_context = nullptr;
     // Whether a value field had the keyboard in the previous frame.
     bool was_typing = false;
+    // The meter history and the views' memories.
+    AnalysisState analysis;
 };
 
 }  // namespace tarn::editor

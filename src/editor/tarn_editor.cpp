@@ -21,9 +21,8 @@ constexpr ImGuiWindowFlags full_window_flags =
 
 }  // namespace
 
-TarnEditor::TarnEditor(std::shared_ptr<EditorState> state, std::shared_ptr<TarnParams> params,
-                       fw::GestureSink* gestures)
-    : state_(std::move(state)), params_(std::move(params)), gestures_(gestures) {}
+TarnEditor::TarnEditor(std::shared_ptr<EditorState> state, fw::GestureSink* gestures)
+    : state_(std::move(state)), gestures_(gestures) {}
 
 void TarnEditor::open_window(fw::EditorWindowHost& window, float scale) {
     const std::lock_guard lock(state_->mutex);
@@ -38,6 +37,7 @@ void TarnEditor::set_scale(float scale) { add_fonts(*ImGui::GetIO().Fonts, scale
 void TarnEditor::draw_frame() {
     const std::lock_guard lock(state_->mutex);
     if (state_->gui_context == nullptr) return;
+    const float sample_rate = state_->analysis.drain();
     // The fonts went into the atlas, and the atlas onto the GPU, while the
     // window opened: the first frame already draws with them, none is skipped.
 
@@ -51,7 +51,7 @@ void TarnEditor::draw_frame() {
     ImGui::Begin("tarn", nullptr, full_window_flags);
     fw::sharpen_edges();
     draw_main({viewport.Pos.x, viewport.Pos.y, viewport.Pos.x + viewport.Size.x, viewport.Pos.y + viewport.Size.y},
-              *params_);
+              *state_, sample_rate);
     state_->was_typing = update_focus(window_, take_typing(), state_->was_typing);
     ImGui::End();
     ImGui::PopStyleColor();
@@ -59,10 +59,9 @@ void TarnEditor::draw_frame() {
 }
 
 std::unique_ptr<fw::EditorContent> make_editor_content(std::shared_ptr<EditorState> state,
-                                                       std::shared_ptr<TarnParams> params,
                                                        fw::GestureSink* gestures) {
     return std::make_unique<fw::ImGuiEditor>(
-        std::make_unique<TarnEditor>(std::move(state), std::move(params), gestures));
+        std::make_unique<TarnEditor>(std::move(state), gestures));
 }
 
 }  // namespace tarn::editor

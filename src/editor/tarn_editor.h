@@ -7,15 +7,11 @@
 #include "editor/editor_state.h"
 #include "framework/editor/imgui_editor.h"
 
-namespace tarn {
-class TarnParams;
-}
-
 namespace tarn::editor {
 
 class TarnEditor final : public fw::ImGuiEditorClient {
 public:
-    TarnEditor(std::shared_ptr<EditorState> state, std::shared_ptr<TarnParams> params, fw::GestureSink* gestures);
+    TarnEditor(std::shared_ptr<EditorState> state, fw::GestureSink* gestures);
 
     // Theme and fonts, the update check (once per process), and the context
     // handle, all with the state's mutex held.
@@ -25,14 +21,12 @@ public:
 
 private:
     std::shared_ptr<EditorState> state_;
-    std::shared_ptr<TarnParams> params_;
     fw::GestureSink* gestures_;               // outlives every window of the instance
     fw::EditorWindowHost* window_ = nullptr;  // set by open_window, for the keyboard focus
 };
 
 // What draws in a new editor window of an instance. [main-thread]
 std::unique_ptr<fw::EditorContent> make_editor_content(std::shared_ptr<EditorState> state,
-                                                       std::shared_ptr<TarnParams> params,
                                                        fw::GestureSink* gestures);
 
 }  // namespace tarn::editor

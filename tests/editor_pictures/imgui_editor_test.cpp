@@ -33,7 +33,8 @@ public:
 
 struct Instance {
     explicit Instance(bool with_gestures = true)
-        : content(tarn::editor::make_editor_content(std::make_shared<tarn::editor::EditorState>(), plugin.params(),
+        : content(tarn::editor::make_editor_content(
+                      std::make_shared<tarn::editor::EditorState>(plugin.params(), plugin.meter_feed()),
                                                     with_gestures ? &gestures : nullptr)) {}
     tarn::TarnPlugin plugin;
     NoGestures gestures;

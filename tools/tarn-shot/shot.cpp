@@ -51,7 +51,10 @@ bool apply_sets(TarnParams& params, const ShotOptions& o, std::string& error) {
 }
 
 // Runs the audio through the plug-in in blocks, as a host would.
-void run_audio(TarnPlugin& plugin, const render::Audio& audio) {
+// Blocks of 512 frames as a host sends them; the history is drained about as
+// often as a window at 60 frames per second would, so no record waits long
+// enough for the meter ring to fill.
+void run_audio(TarnPlugin& plugin, const render::Audio& audio, editor::AnalysisState& analysis) {
     constexpr std::size_t block = 512;
     const uint32_t channels = std::clamp<uint32_t>(audio.channels, 1, 2);
     plugin.activate(static_cast<float>(audio.sample_rate), channels);
@@ -63,6 +66,7 @@ void run_audio(TarnPlugin& plugin, const render::Audio& audio) {
         for (std::size_t i = 0; i < n; ++i)
             for (uint32_t c = 0; c < channels; ++c) pointers[c][i] = audio.samples[(at + i) * audio.channels + c];
         plugin.process(pointers, channels, static_cast<uint32_t>(n));
+        analysis.drain();
     }
 }
 
@@ -99,13 +103,14 @@ std::optional<Image> render_shot(const ShotOptions& o, std::string& error) {
     const double width = o.width > 0.0 ? o.width : window.width;
     const double height = o.height > 0.0 ? o.height : window.height;
     window.open.store(true);
-    run_audio(plugin, audio);
+    auto state = std::make_shared<editor::EditorState>(plugin.params(), plugin.meter_feed());
+    run_audio(plugin, audio, state->analysis);
 
     auto gl = HeadlessGl::create(pixels(width, o.scale), pixels(height, o.scale), error);
     if (!gl) return std::nullopt;
     DirectGestures gestures;
     NoFocus focus;
-    auto content = editor::make_editor_content(std::make_shared<editor::EditorState>(), plugin.params(), &gestures);
+    auto content = editor::make_editor_content(state, &gestures);
     if (!content->attach(focus, o.scale)) {
         error = "the editor could not attach to the OpenGL context";
         return std::nullopt;

@@ -62,13 +62,14 @@ public:
     void set_gesture_sink(fw::GestureSink* sink) override { gestures_ = sink; }
     fw::EditorWindowState* editor_window() override { return &plugin_.params()->editor_window(); }
     std::unique_ptr<fw::EditorContent> create_editor_content() override {
-        return editor::make_editor_content(editor_, plugin_.params(), gestures_);
+        return editor::make_editor_content(editor_, gestures_);
     }
 
 private:
     TarnPlugin plugin_;
     // Made with the instance, so the editor's memories outlive its windows.
-    std::shared_ptr<editor::EditorState> editor_ = std::make_shared<editor::EditorState>();
+    std::shared_ptr<editor::EditorState> editor_ = 
+        std::make_shared<editor::EditorState>(plugin_.params(), plugin_.meter_feed());
     fw::GestureSink* gestures_ = nullptr;  // the protocol layer's, while the instance lives
 };
 
