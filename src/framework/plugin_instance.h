@@ -7,11 +7,12 @@
 #include <memory>
 #include <span>
 
+#include "framework/editor/editor_content.h"
+
 namespace tarn::fw {
 
 class ParamSet;
 class GestureSink;
-class EditorContent;
 struct EditorWindowState;
 
 // The plug-in seen through the protocols. Threading follows the host's rules:
