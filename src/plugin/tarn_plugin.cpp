@@ -5,6 +5,7 @@
 
 #include "dsp/decibels.h"
 #include "framework/denormals.h"
+#include "plugin/input_guard.h"
 #include "plugin/tarn_params.h"
 
 namespace tarn {
@@ -86,6 +87,10 @@ void TarnPlugin::process(float* const* channels, std::uint32_t channel_count,
         block.io[block.written] = channels[block.written];
         ++block.written;
     }
+    // Before anything reads them: non-finite and absurd samples become silence, subnormal
+    // ones a signed zero. The bypass path and the meters see the same cleaned input.
+    for (std::uint32_t c = 0; c < block.written; ++c)
+        guard_input(block.io[c], frames);
     block.target_gain = dsp::db_to_gain(output_db(p));
     block.removed = p.listen_source() == ListenSource::removed;
     block.bypass = p.bypass.value();

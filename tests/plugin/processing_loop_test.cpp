@@ -92,8 +92,8 @@ TEST(ProcessingLoop, PassingSettingsAreExactAndRemovedIsSilence) {
     }
 }
 
-// Each call runs with subnormals flushed (which only subnormal f32 inputs can notice: they
-// come out as zero) and hands the caller's floating-point mode back unchanged.
+// Each call runs with subnormals flushed and hands the caller's floating-point mode back
+// unchanged; whatever that mode, subnormal inputs come out as zeros of their sign.
 TEST(ProcessingLoop, RunsWithDenormalsFlushedAndRestoresTheCallersMode) {
     TarnPlugin plug;
     set_neutral(*plug.params());
@@ -111,13 +111,14 @@ TEST(ProcessingLoop, RunsWithDenormalsFlushedAndRestoresTheCallersMode) {
         _mm_setcsr(saved);
         EXPECT_EQ(after, caller);
         for (std::size_t i = 0; i < 4; ++i)
-            EXPECT_EQ(buf[0][i], 0.0f) << i;
+            EXPECT_TRUE(same_bits(buf[0][i], std::signbit(in[0][i]) ? -0.0f : 0.0f)) << i;
         EXPECT_TRUE(same_bits(buf[0][4], in[0][4])); // the smallest normal passes
     }
 #else
     run(plug, buf);
-    for (std::size_t i = 0; i < in[0].size(); ++i)
-        EXPECT_TRUE(same_bits(buf[0][i], in[0][i]) || buf[0][i] == 0.0f) << i;
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(same_bits(buf[0][i], std::signbit(in[0][i]) ? -0.0f : 0.0f)) << i;
+    EXPECT_TRUE(same_bits(buf[0][4], in[0][4]));
 #endif
 }
 
