@@ -22,19 +22,18 @@ Limiter::Limiter(std::size_t channels, const LimiterSettings& settings, double f
 }
 
 void Limiter::update(const LimiterSettings& settings) {
-    // 1. A new stage starts from rest: neither stage's memory means anything to the other.
+    // A new stage starts from rest: neither stage's memory means anything to the other.
     if (settings.residual != settings_.residual) {
         std::fill(offsets_.begin(), offsets_.end(), 0.0);
         residual_.clear();
     }
-    // 2. Switched off: it stands still while off, so switching on again starts at gain 1.
+    // Switched off: it stands still while off, so switching on again starts at gain 1.
     if (!settings.envelope_on && settings_.envelope_on) envelope_.reset();
-    // 3.
+    // Both checks above compare against the settings in force, so those change only now.
     settings_ = settings;
-    // 4.
     shaper_ =
         Shaper::asymmetric(settings.threshold, settings.room, settings.asymmetry, settings.law);
-    // 5. The envelope first (a detector change resets it there), then the residual stage
+    // The envelope first (a detector change resets it there), then the residual stage
     // (a topology change clears it there) and its cell curves, which need its step ratio.
     envelope_.update(envelope_settings(settings));
     residual_.update(residual_settings(settings));

@@ -70,14 +70,14 @@ class Limiter {
 // residual filters) are out of line.
 template <std::size_t N> inline LimiterFrame Limiter::process_frame(double* frame) {
     static_assert(N == 1 || N == 2);
-    // 1. The envelope sees the driven frame before any stage; its gain is for this frame.
+    // The envelope sees the driven frame before any stage; its gain is for this frame.
     LimiterFrame out;
     if (settings_.envelope_on) {
         const EnvelopeStep e =
             envelope_.process(std::span<const double>(frame, N), settings_.threshold);
         out = LimiterFrame{e.gain, e.level, e.band_low, e.band_mid, e.band_high, 0.0};
     }
-    // 2. A gain of exactly 1 is not applied, so at rest the stage sees the sample itself.
+    // A gain of exactly 1 is not applied, so at rest the stage sees the sample itself.
     // The outputs are written back only at the end: a store through frame could otherwise
     // alias the engine's state and make every channel reload it.
     const double g = out.gain;
@@ -93,7 +93,6 @@ template <std::size_t N> inline LimiterFrame Limiter::process_frame(double* fram
                         : saturator_stage(shaper_, s, offsets_[c], offset_coef_);
     }
     for (std::size_t c = 0; c < N; ++c) frame[c] = y[c];
-    // 3.
     out.stage_in_peak = peak;
     return out;
 }

@@ -6,6 +6,7 @@
 #include "dsp/decibels.h"
 #include "framework/denormals.h"
 #include "plugin/input_guard.h"
+#include "plugin/limiter_settings_from_params.h"
 #include "plugin/tarn_params.h"
 
 namespace tarn {
@@ -47,7 +48,7 @@ TarnPlugin::~TarnPlugin() = default;
 void TarnPlugin::activate(float fs, std::uint32_t channels) {
     const double rate = static_cast<double>(fs);
     engine_channels_ = std::clamp<std::uint32_t>(channels, 1, 2);
-    settings_cache_ = dsp::LimiterSettings::from_params(*params_);
+    settings_cache_ = limiter_settings_from_params(*params_);
     engine_.reset(); // free the old engine before building the new one
     engine_.emplace(engine_channels_, settings_cache_, rate);
 
@@ -73,7 +74,7 @@ void TarnPlugin::process(float* const* channels, std::uint32_t channel_count,
     if (!engine_) return;
     const fw::ScopedFlushDenormals flush_denormals;
 
-    const dsp::LimiterSettings settings = dsp::LimiterSettings::from_params(*params_);
+    const dsp::LimiterSettings settings = limiter_settings_from_params(*params_);
     if (!(settings == settings_cache_)) {
         engine_->update(settings);
         settings_cache_ = settings;
