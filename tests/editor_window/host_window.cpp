@@ -80,12 +80,29 @@ uint32_t HostWindow::pixel(Window w, int x, int y) const {
 }
 
 void HostWindow::click(Window w, int x, int y) const {
+    move_to(w, x, y);
+    press(true);
+    press(false);
+}
+
+void HostWindow::move_to(Window w, int x, int y) const {
     int rx = 0, ry = 0;
     Window unused = 0;
     XTranslateCoordinates(display_, w, DefaultRootWindow(display_), x, y, &rx, &ry, &unused);
     XTestFakeMotionEvent(display_, DefaultScreen(display_), rx, ry, CurrentTime);
-    XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
-    XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+    XSync(display_, False);
+}
+
+void HostWindow::press(bool down) const {
+    XTestFakeButtonEvent(display_, Button1, down ? True : False, CurrentTime);
+    XSync(display_, False);
+}
+
+void HostWindow::fill(Window w, int x, int y, unsigned width, unsigned height, uint32_t rgb) const {
+    GC gc = XCreateGC(display_, w, 0, nullptr);
+    XSetForeground(display_, gc, rgb);
+    XFillRectangle(display_, w, gc, x, y, width, height);
+    XFreeGC(display_, gc);
     XSync(display_, False);
 }
 

@@ -40,6 +40,13 @@ public:
     uint32_t pixel(Window w, int x, int y) const;
     // A left click at (x, y) pixels inside window w.
     void click(Window w, int x, int y) const;
+    // The parts of a drag: the pointer to (x, y) inside w, the left button
+    // pressed or released there. The caller lets the editor see each step.
+    void move_to(Window w, int x, int y) const;
+    void press(bool down) const;
+    // Paints a rectangle of w in 0xRRGGBB through the host's own connection:
+    // a mark that only the editor's next frame paints over.
+    void fill(Window w, int x, int y, unsigned width, unsigned height, uint32_t rgb) const;
     // Destroys our window (and with it whatever is embedded in it).
     void destroy();
 

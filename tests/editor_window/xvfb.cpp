@@ -30,7 +30,7 @@ public:
             dup2(null, 1);
             dup2(null, 2);
             execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset", "-screen", "0",
-                   "1280x1024x24", static_cast<char*>(nullptr));
+                   "2560x1600x24", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
