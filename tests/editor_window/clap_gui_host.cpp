@@ -20,6 +20,10 @@ ClapModule::ClapModule(const char* path) {
     if (entry != nullptr && entry->init(path)) entry_ = entry;
 }
 
+ClapModule::ClapModule(const clap_plugin_entry_t* linked) {
+    if (linked != nullptr && linked->init("")) entry_ = linked;
+}
+
 const clap_plugin_factory_t* ClapModule::factory() const {
     return static_cast<const clap_plugin_factory_t*>(entry_->get_factory(CLAP_PLUGIN_FACTORY_ID));
 }

@@ -29,10 +29,12 @@ struct PosixFdPlugin {
     void (*on_fd)(const clap_plugin_t*, int fd, uint32_t flags);
 };
 
-// dlopen + clap_entry init; deinit + dlclose when closed or destroyed.
+// dlopen + clap_entry init; deinit + dlclose when closed or destroyed. Or an
+// entry linked into this process: init, and deinit when closed.
 class ClapModule {
 public:
     explicit ClapModule(const char* path);
+    explicit ClapModule(const clap_plugin_entry_t* linked);
     ~ClapModule() { close(); }
     ClapModule(const ClapModule&) = delete;
     ClapModule& operator=(const ClapModule&) = delete;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "editor/editor_state.h"
+#include "editor/tarn_editor.h"
 #include "framework/clap/entry.h"
 #include "framework/plugin_instance.h"
 #include "framework/vst3/entry.h"
@@ -16,7 +18,10 @@ namespace {
 
 class Instance final : public fw::PluginInstance {
 public:
-    Instance() { created.plugin = &plugin_; }
+    Instance() {
+        created.plugin = &plugin_;
+        created.editor = editor_.get();
+    }
     fw::ParamSet& params() override { return *plugin_.params(); }
     void activate(double sample_rate, uint32_t channels) override {
         plugin_.activate(static_cast<float>(sample_rate), channels);
@@ -27,10 +32,18 @@ public:
         plugin_.process(ch, n_ch, frames);
     }
     void state_loaded() override {}
-    void set_gesture_sink(fw::GestureSink* sink) override { created.sink = sink; }
+    void set_gesture_sink(fw::GestureSink* sink) override { created.sink = gestures_ = sink; }
+    // Tarn's own editor, its state made with the instance as the module makes it.
+    fw::EditorWindowState* editor_window() override { return &plugin_.params()->editor_window(); }
+    std::unique_ptr<fw::EditorContent> create_editor_content() override {
+        return editor::make_editor_content(editor_, gestures_);
+    }
 
 private:
     TarnPlugin plugin_;
+    std::shared_ptr<editor::EditorState> editor_ =
+        std::make_shared<editor::EditorState>(plugin_.params(), plugin_.meter_feed());
+    fw::GestureSink* gestures_ = nullptr;
 };
 
 constexpr const char* features[] = {"audio-effect", nullptr};

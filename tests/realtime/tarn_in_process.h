@@ -1,12 +1,16 @@
 #pragma once
 // Tarn carried by the framework's CLAP and VST3 layers inside this executable,
 // so that the probe's hooks see every call those layers and the plug-in make,
-// and so the tests can reach the gesture sink an editor would use.
+// and so the tests can reach the gesture sink an editor would use and the
+// editor state its windows draw from.
 
 #include "framework/gesture.h"
 
 namespace tarn {
 class TarnPlugin;
+}
+namespace tarn::editor {
+struct EditorState;
 }
 
 namespace tarn::in_process {
@@ -15,6 +19,7 @@ namespace tarn::in_process {
 struct Created {
     TarnPlugin* plugin = nullptr;
     fw::GestureSink* sink = nullptr;
+    editor::EditorState* editor = nullptr;
 };
 extern Created created;
 
