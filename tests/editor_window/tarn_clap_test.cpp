@@ -71,17 +71,23 @@ TEST_F(TarnClapTest, HostResizesAndScaleChangesRedrawTheLayout) {
     open(h, host_window->window());
     const clap_plugin_t* p = h.plugin();
     // The smallest size the layout fits, and a larger one kept as asked.
-    struct { uint32_t w, h, want_w, want_h; } adjust[] = {{10, 10, 900, 600}, {1400, 800, 1400, 800}};
+    const LogicalSize min = tarn_minimum_size();
+    struct { uint32_t w, h, want_w, want_h; } adjust[] = {{10, 10, min.width, min.height},
+                                                          {1400, 800, 1400, 800}};
     for (const auto& a : adjust) {
         uint32_t w = a.w, ht = a.h;
         ASSERT_TRUE(h.gui()->adjust_size(p, &w, &ht));
         EXPECT_EQ(std::make_pair(w, ht), std::make_pair(a.want_w, a.want_h)) << a.w << " x " << a.h;
     }
 
-    ASSERT_TRUE(h.gui()->set_size(p, 1400, 800));
-    expect_frame(*host_window, host_window->child(), 1400, 800, 1);
-    EXPECT_TRUE(frame_on_tick(h, *host_window, 1400, 800, 1));
-    ASSERT_TRUE(h.gui()->set_size(p, 1120, 720));
+    // Each host size is drawn at once, and again on every tick.
+    for (const LogicalSize size : {LogicalSize{1400, 800}, min, LogicalSize{1120, 720}}) {
+        ASSERT_TRUE(h.gui()->set_size(p, size.width, size.height));
+        const int w = static_cast<int>(size.width), ht = static_cast<int>(size.height);
+        expect_frame(*host_window, host_window->child(), w, ht, 1);
+        EXPECT_TRUE(frame_on_tick(h, *host_window, w, ht, 1)) << w << " x " << ht;
+    }
+    EXPECT_TRUE(h.resize_requests.empty()) << "sizes at or above the minimum are the host's";
 
     // Scale 2: the host is asked for the doubled size, and the picture is
     // the same layout with every point two pixels wide.

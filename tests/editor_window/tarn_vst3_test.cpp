@@ -69,8 +69,8 @@ TEST_F(TarnVst3Test, ViewDrawsTheThemedFrameFollowsOnSizeAndTheContentScale) {
     EXPECT_EQ(r.bottom - r.top, 720);
     v3_view_rect small{0, 0, 10, 10};
     EXPECT_EQ(v(view)->check_size_constraint(view, &small), V3_TRUE);
-    EXPECT_EQ(small.right - small.left, 900);
-    EXPECT_EQ(small.bottom - small.top, 600);
+    EXPECT_EQ(small.right - small.left, static_cast<int32_t>(tarn_minimum_size().width));
+    EXPECT_EQ(small.bottom - small.top, static_cast<int32_t>(tarn_minimum_size().height));
 
     HostFrame frame;
     ASSERT_EQ(v(view)->set_frame(view, frame.ptr()), V3_OK);

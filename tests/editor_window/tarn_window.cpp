@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "editor/main_geometry.h"
+#include "plugin/tarn_params.h"
 #include "xvfb.h"
 
 namespace editor_test {
@@ -52,6 +53,12 @@ MarkSpot mark_spot(int width, int height, int scale) {
     const tarn::editor::MainGeometry g =
         tarn::editor::main_geometry({0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
     return {width / 3 * scale, static_cast<int>(g.level_panel.top - 6) * scale};
+}
+
+LogicalSize tarn_minimum_size() {
+    const tarn::TarnParams params;
+    return {static_cast<uint32_t>(params.editor_window().min_width),
+            static_cast<uint32_t>(params.editor_window().min_height)};
 }
 
 void TarnWindowTest::SetUp() {

@@ -33,6 +33,13 @@ struct MarkSpot {
 };
 MarkSpot mark_spot(int width, int height, int scale);
 
+// The smallest logical window Tarn's layout fits, as its parameter set
+// declares it.
+struct LogicalSize {
+    uint32_t width, height;
+};
+LogicalSize tarn_minimum_size();
+
 class TarnWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
