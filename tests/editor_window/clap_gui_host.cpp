@@ -47,6 +47,7 @@ GuiHost::GuiHost(const ClapModule& module, const char* plugin_id, Offers offers)
     host_.get_extension = [](const clap_host_t* h, const char* id) -> const void* {
         GuiHost& me = self(h);
         if (std::strcmp(id, CLAP_EXT_GUI) == 0) return &me.host_gui_;
+        if (std::strcmp(id, CLAP_EXT_PARAMS) == 0) return &me.host_params_;
         if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0 && me.offers_.timers) return &me.host_timers_;
         if (std::strcmp(id, "clap.posix-fd-support") == 0 && me.offers_.fds) return &me.host_fds_;
         return nullptr;
@@ -62,6 +63,9 @@ GuiHost::GuiHost(const ClapModule& module, const char* plugin_id, Offers offers)
     host_gui_.request_show = [](const clap_host_t*) { return true; };
     host_gui_.request_hide = [](const clap_host_t*) { return true; };
     host_gui_.closed = [](const clap_host_t*, bool) {};
+    host_params_.rescan = [](const clap_host_t*, clap_param_rescan_flags) {};
+    host_params_.clear = [](const clap_host_t*, clap_id, clap_param_clear_flags) {};
+    host_params_.request_flush = [](const clap_host_t* h) { ++self(h).flush_requests; };
     host_timers_.register_timer = [](const clap_host_t* h, uint32_t period, clap_id* id) {
         GuiHost& me = self(h);
         *id = me.next_timer_++;
@@ -105,6 +109,27 @@ void GuiHost::poll_fds() {
         pollfd p{fd, POLLIN, 0};
         if (fd_ext != nullptr && poll(&p, 1, 0) > 0) fd_ext->on_fd(plugin_, fd, 1);
     }
+}
+
+void GuiHost::flush() {
+    const auto* params = static_cast<const clap_plugin_params_t*>(plugin_->get_extension(plugin_, CLAP_EXT_PARAMS));
+    const clap_input_events_t in{nullptr, [](const clap_input_events_t*) -> uint32_t { return 0; },
+                                 [](const clap_input_events_t*, uint32_t) -> const clap_event_header_t* {
+                                     return nullptr;
+                                 }};
+    const clap_output_events_t out{this, [](const clap_output_events_t* list, const clap_event_header_t* e) {
+                                       auto& me = *static_cast<GuiHost*>(list->ctx);
+                                       if (e->type == CLAP_EVENT_PARAM_VALUE) {
+                                           const auto* v = reinterpret_cast<const clap_event_param_value_t*>(e);
+                                           me.events.push_back({e->type, v->param_id, v->value});
+                                       } else if (e->type == CLAP_EVENT_PARAM_GESTURE_BEGIN ||
+                                                  e->type == CLAP_EVENT_PARAM_GESTURE_END) {
+                                           const auto* g = reinterpret_cast<const clap_event_param_gesture_t*>(e);
+                                           me.events.push_back({e->type, g->param_id, 0.0});
+                                       }
+                                       return true;
+                                   }};
+    params->flush(plugin_, &in, &out);
 }
 
 clap_window_t x11_window(unsigned long id) {

@@ -5,6 +5,7 @@
 
 #include <clap/entry.h>
 #include <clap/ext/gui.h>
+#include <clap/ext/params.h>
 #include <clap/ext/timer-support.h>
 #include <clap/host.h>
 #include <clap/plugin-factory.h>
@@ -67,6 +68,19 @@ public:
     void tick();
     // Only the descriptors: what a host does between timer ticks.
     void poll_fds();
+    // What a host does when the plug-in asked for a flush while not
+    // processing: clap.params flush with an empty input list, whose output
+    // events are appended to `events`.
+    void flush();
+
+    // A parameter event the plug-in sent the host.
+    struct Event {
+        uint16_t type;  // CLAP_EVENT_PARAM_GESTURE_BEGIN, _VALUE or _GESTURE_END
+        clap_id param;
+        double value;   // for CLAP_EVENT_PARAM_VALUE
+    };
+    std::vector<Event> events;
+    int flush_requests = 0;
 
     std::map<clap_id, uint32_t> timers;          // id to period, while registered
     std::vector<int> fds;                        // watched descriptors
@@ -76,6 +90,7 @@ private:
     clap_host_t host_{};
     clap_host_gui_t host_gui_{};
     clap_host_timer_support_t host_timers_{};
+    clap_host_params_t host_params_{};
     PosixFdHost host_fds_{};
     Offers offers_;
     clap_id next_timer_ = 1;
