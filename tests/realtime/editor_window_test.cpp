@@ -137,7 +137,11 @@ protected:
     std::unique_ptr<editor_test::HostWindow> host_window;
 };
 
-TEST_F(EditorWindow, ClapProcessStaysRealTimeWhileWindowsOpenAndClose) {
+// The windows and the audio thread at once: the thread sanitizer's build
+// runs these too.
+using ConcurrencyEditorWindow = EditorWindow;
+
+TEST_F(ConcurrencyEditorWindow, ClapProcessStaysRealTimeWhileWindowsOpenAndClose) {
     editor_test::ClapModule module(static_cast<const clap_plugin_entry_t*>(in_process::clap_entry()));
     editor_test::GuiHost h(module, "com.orvolabs.tarn");
     ASSERT_NE(h.gui(), nullptr);
@@ -161,7 +165,7 @@ TEST_F(EditorWindow, ClapProcessStaysRealTimeWhileWindowsOpenAndClose) {
     p->deactivate(p);
 }
 
-TEST_F(EditorWindow, Vst3ProcessStaysRealTimeWhileViewsAttachAndGo) {
+TEST_F(ConcurrencyEditorWindow, Vst3ProcessStaysRealTimeWhileViewsAttachAndGo) {
     auto factory = static_cast<host::Ptr<v3_plugin_factory>>(in_process::vst3_factory());
     host::HostApplication app;
     v3_tuid cid;
