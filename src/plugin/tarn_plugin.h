@@ -39,6 +39,10 @@ class TarnPlugin {
     // [audio thread] Clears the engine's signal state and restarts the 20 ms start ramp;
     // settings, output gain and bypass position stay.
     void reset();
+    // [audio thread] The output gain, the bypass fade and the drive start at the values
+    // in force, as an activation with them would: for values that arrive with the first
+    // block rather than before activation.
+    void settle();
     // [audio thread] Processes channel_count buffers of frames samples in place. Buffers
     // beyond those the engine writes keep their input.
     void process(float* const* channels, std::uint32_t channel_count, std::uint32_t frames);

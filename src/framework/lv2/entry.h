@@ -1,0 +1,20 @@
+#pragma once
+// The library's LV2 entry point. The module that builds the binary exports
+// it under the name hosts look up:
+//
+//   LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
+//       return tarn::fw::lv2::descriptor(index);
+//   }
+
+#include <lv2/core/lv2.h>
+
+#include <cstdint>
+
+namespace tarn::fw::lv2 {
+
+// One descriptor per audio layout of the plug-in description, in its order;
+// null past the last, and for a description without LV2 identity. Sets up
+// the process-wide logger (once). [thread-safe]
+const LV2_Descriptor* descriptor(uint32_t index);
+
+}  // namespace tarn::fw::lv2
