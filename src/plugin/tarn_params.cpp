@@ -80,6 +80,9 @@ TarnParams::TarnParams()
              &detector, &attack, &release, &hold, &periods, &topology, &cutoff1, &cutoff2, &step,
              &listen, &bypass})
         add(*p);
+    // The smallest logical size, in points, at which the editor's layout still fits.
+    editor_window_.min_width = 900.0;
+    editor_window_.min_height = 600.0;
 }
 
 std::shared_ptr<TarnParams> TarnParams::create() { return std::make_shared<TarnParams>(); }

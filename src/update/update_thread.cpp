@@ -18,6 +18,8 @@ namespace {
 // check still runs; the destructor runs then, before the code is unmapped,
 // and must not return while the thread can still execute any of it. So the
 // thread stays joinable, and the destructor cancels the request and joins.
+// The join is prompt even while a name lookup hangs: libcurl leaves the
+// lookup to its own thread, and libcurl stays mapped for it.
 class UpdateState {
 public:
     ~UpdateState() {
@@ -35,6 +37,7 @@ public:
         if (started_.exchange(true)) {
             return false;
         }
+        keep_libcurl_mapped();
         const std::lock_guard lock(thread_mutex_);
         try {
             thread_ = std::thread([this, options = std::move(options)] { run(options); });

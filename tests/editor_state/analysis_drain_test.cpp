@@ -105,7 +105,7 @@ TEST(AnalysisDrain, AllocatesNothingAndTakesNoLock) {
         const probe::Counts counts = probe::end();
         EXPECT_EQ(rate, 48000.0f);
         EXPECT_EQ(counts.heap, 0u);
-        if (probe::sees_locks()) {
+        if (probe::sees_libc_calls()) {
             EXPECT_EQ(counts.locks, 0u);
         }
     }

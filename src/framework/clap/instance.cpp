@@ -4,6 +4,7 @@
 #include "framework/clap/input_events.h"
 #include "framework/clap/no_throw.h"
 #include "framework/clap/param_values.h"
+#include "framework/editor/editor_support.h"
 #include "framework/params/param_set.h"
 #include "framework/sample_rate.h"
 
@@ -58,8 +59,11 @@ int32_t cb_process(const Plugin* p, const Process* process) {
 }
 
 const void* cb_get_extension(const Plugin* p, const char* id) {
-    if (ClapInstance::from(p) == nullptr) return nullptr;
-    return or_failed<const void*>(nullptr, [id] { return find_extension(id); });
+    ClapInstance* self = ClapInstance::from(p);
+    if (self == nullptr) return nullptr;
+    return or_failed<const void*>(nullptr, [self, id] {
+        return is_editor_extension(id) ? editor_extension(*self, id) : find_extension(id);
+    });
 }
 
 void cb_on_main_thread(const Plugin* p) {
@@ -102,6 +106,10 @@ bool ClapInstance::init() {
         const auto* hp = static_cast<const HostParams*>(host_->get_extension(host_, ext_params));
         if (hp != nullptr && hp->rescan != nullptr && hp->request_flush != nullptr) host_params_ = hp;
     }
+    // Whether an editor is offered is settled here, once, so that get_extension
+    // (callable from any thread) only reads it.
+    EditorWindowState* window = instance_->editor_window();
+    if (window != nullptr && editor_supported()) gui_ = std::make_unique<ClapGui>(*this, *window);
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/log.h"
 #include "framework/lv2/identity.h"
 #include "framework/lv2/instance.h"
 
@@ -90,7 +89,6 @@ const std::vector<LV2_Descriptor>& descriptors() {
 
 const LV2_Descriptor* descriptor(uint32_t index) {
     return or_failed<const LV2_Descriptor*>(nullptr, [index] {
-        log::init_once();
         const std::vector<LV2_Descriptor>& all = descriptors();
         return index < all.size() ? &all[index] : nullptr;
     });

@@ -3,6 +3,7 @@
 // it under the name hosts look up:
 //
 //   LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
+//       set_up_log();  // the module's own logger setup
 //       return tarn::fw::lv2::descriptor(index);
 //   }
 
@@ -13,8 +14,8 @@
 namespace tarn::fw::lv2 {
 
 // One descriptor per audio layout of the plug-in description, in its order;
-// null past the last, and for a description without LV2 identity. Sets up
-// the process-wide logger (once). [thread-safe]
+// null past the last, and for a description without LV2 identity.
+// [thread-safe]
 const LV2_Descriptor* descriptor(uint32_t index);
 
 }  // namespace tarn::fw::lv2

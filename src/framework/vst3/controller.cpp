@@ -1,9 +1,11 @@
 // IEditController: the parameters as hosts see them, and the host's handler.
 #include <cstring>
 
+#include "framework/editor/editor_support.h"
 #include "framework/params/param_set.h"
 #include "framework/vst3/plugin.h"
 #include "framework/vst3/strings.h"
+#include "framework/vst3/view.h"
 
 namespace tarn::fw::vst3 {
 
@@ -102,10 +104,16 @@ tresult Plugin::set_component_handler(IComponentHandler* handler) {
     return kResultOk;
 }
 
-// The editor's view comes with the editor.
+// The one view is the editor, offered where this process can show one.
 IPlugView* Plugin::create_view(FIDString name) {
-    (void)name;
-    return nullptr;
+    if (name == nullptr || std::strcmp(name, "editor") != 0) return nullptr;
+    EditorWindowState* window = plugin_->editor_window();
+    if (window == nullptr || !editor_supported()) return nullptr;
+    try {
+        return PlugView::create(*this, *plugin_, *window);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 }  // namespace tarn::fw::vst3
