@@ -46,8 +46,8 @@ public:
     // as if the plug-in had been activated with them. [audio-thread & active]
     virtual void settle() {}
 
-    // After a saved state was applied (each loaded smoothed parameter has
-    // already jumped to its value): the editor is told. [main-thread]
+    // After a saved state was applied (each loaded smoothed parameter jumps
+    // to its value at the next block): the editor is told. [main-thread]
     virtual void state_loaded() = 0;
 
     // Where the editor sends its parameter gestures; the protocol layer hands

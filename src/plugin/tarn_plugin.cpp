@@ -53,7 +53,7 @@ void TarnPlugin::activate(float fs, std::uint32_t channels) {
     meter_.configure(fs);
     feed_->set_sample_rate(fs);
 
-    params_->drive.smoother().reset(fs);
+    params_->reset_smoothers(fs);
     output_gain_ = dsp::db_to_gain(output_db(*params_));
     const double n = 0.02 * rate; // samples in 20 ms
     output_coef_ = 1.0 - std::exp(-1.0 / n);
@@ -68,7 +68,7 @@ void TarnPlugin::reset() {
 }
 
 void TarnPlugin::settle() {
-    params_->reset_smoothers();
+    params_->request_smoother_jumps(); // taken up by the next block's follow_values
     output_gain_ = dsp::db_to_gain(output_db(*params_));
     bypass_mix_ = params_->bypass.value() ? 1.0 : 0.0;
 }
@@ -77,6 +77,7 @@ void TarnPlugin::process(float* const* channels, std::uint32_t channel_count,
                          std::uint32_t frames) {
     if (!engine_) return;
     const fw::ScopedFlushDenormals flush_denormals;
+    params_->follow_values(); // the drive ramp heads for the value every other view shows
 
     const dsp::LimiterSettings settings = dsp::LimiterSettings::from_params(*params_);
     if (!(settings == settings_cache_)) {

@@ -26,7 +26,7 @@ TEST(LimiterSettingsFromParams, ConvertsEffectiveValuesInDoublePrecision) {
     p.periods.set_plain(0.7f);
     p.mode.set_plain(1);
     p.detector.set_plain(1);
-    p.law.set_plain(4);       // out of range: Tanh
+    p.law.set_plain(4);       // outside the list: the last law
     p.topology.set_plain(2);
     p.env_on.set_plain(false);
     const LimiterSettings s = LimiterSettings::from_params(p);
@@ -42,7 +42,7 @@ TEST(LimiterSettingsFromParams, ConvertsEffectiveValuesInDoublePrecision) {
     EXPECT_EQ(s.periods, static_cast<double>(0.7f));
     EXPECT_TRUE(s.residual);
     EXPECT_TRUE(s.per_band);
-    EXPECT_EQ(s.law, tarn::dsp::SaturatorLaw::tanh);
+    EXPECT_EQ(s.law, tarn::dsp::SaturatorLaw::smooth);
     EXPECT_EQ(s.topology, tarn::dsp::ResidualTopology::cascade);
     EXPECT_FALSE(s.envelope_on);
 

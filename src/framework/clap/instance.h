@@ -72,7 +72,9 @@ public:
     void end_gesture(Param& p) override;
 
 private:
-    void send_gesture(const GestureRecord& record);
+    // Asks the host to flush when idle, and to re-read the values when one
+    // could not be queued. [main-thread]
+    void after_gesture_step(bool host_learns_value);
 
     Plugin plugin_;                              // what the host holds; plugin_data = this
     const Host* host_;                           // valid for the instance's life

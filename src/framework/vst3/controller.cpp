@@ -1,4 +1,9 @@
 // IEditController: the parameters as hosts see them, and the host's handler.
+//
+// Threads: every call here is [main-thread]. setParamNormalized writes the same
+// parameters that the audio thread's parameter changes and the editor's
+// gestures write; each write replaces a parameter's value whole, so the last
+// one wins in every view (host, engine, saved state).
 #include <cstring>
 
 #include "framework/editor/editor_support.h"
@@ -89,6 +94,8 @@ ParamValue Plugin::get_param_normalized(ParamID id) {
     return p == nullptr ? 0.0 : p->normalized();
 }
 
+// The host's own change (automation read, a generic editor): no gesture is
+// sent back, the host knows. [main-thread]
 tresult Plugin::set_param_normalized(ParamID id, ParamValue normalized) {
     Param* p = plugin_->params().find_by_hash(id);
     if (p == nullptr) return kInvalidArgument;
