@@ -33,9 +33,10 @@ void ControlPorts::read() noexcept {
         if (std::bit_cast<uint32_t>(v) == std::bit_cast<uint32_t>(seen_[i])) continue;
         seen_[i] = v;
         if (adopt) continue;
-        if (const std::optional<float> n = normalized_of_port(*params[i], v)) {
-            params[i]->set_normalized(*n);
-        }
+        // A value that asks for the one in force writes nothing: mapped back
+        // it could land an ulp away from a default or a loaded value.
+        const std::optional<float> n = normalized_of_port(*params[i], v);
+        if (n && *n != params[i]->normalized()) params[i]->set_normalized(*n);
     }
 }
 

@@ -3,9 +3,9 @@
 // to the parameters as host automation is: a port whose value changed since
 // the last run sets its parameter through the same write the CLAP and VST3
 // layers use for the host's events (a smoothed parameter glides to it). A
-// value that did not change writes nothing, so values set meanwhile by a
-// loaded state stay in force. A port never connected leaves its parameter
-// alone.
+// value that did not change, or that asks for the value in force, writes
+// nothing, so defaults and values set meanwhile by a loaded state stay exact.
+// A port never connected leaves its parameter alone.
 //
 // Threads: connect and read belong to LV2's audio class, adopt_next to its
 // instantiation class; the host never runs two of them at once on an
