@@ -62,10 +62,13 @@ const LilvPlugin* World::plugin(const char* uri) const {
     return p;
 }
 
-Instance::Instance(World& world, const char* uri, double rate, uint32_t capacity)
+Instance::Instance(World& world, const char* uri, double rate, uint32_t capacity,
+                   bool with_urid_map)
     : world_(world), plugin_(world.plugin(uri)) {
     if (plugin_ == nullptr) return;
-    instance_ = lilv_plugin_instantiate(plugin_, rate, world.urids().features());
+    static const LV2_Feature* const no_features[] = {nullptr};
+    instance_ = lilv_plugin_instantiate(plugin_, rate,
+                                        with_urid_map ? world.urids().features() : no_features);
     if (instance_ == nullptr) return;
     const uint32_t n = lilv_plugin_get_num_ports(plugin_);
     controls_.assign(n, 0.0f);

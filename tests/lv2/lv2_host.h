@@ -62,7 +62,9 @@ private:
 // audio buffers hold `capacity` frames per channel.
 class Instance {
 public:
-    Instance(World& world, const char* uri, double rate = 48000.0, uint32_t capacity = 8192);
+    // Without the URID map the host offers no features at all.
+    Instance(World& world, const char* uri, double rate = 48000.0, uint32_t capacity = 8192,
+             bool with_urid_map = true);
     ~Instance();
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
