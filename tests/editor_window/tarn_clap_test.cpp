@@ -102,17 +102,22 @@ TEST_F(TarnClapTest, HostResizesAndScaleChangesRedrawTheLayout) {
     h.gui()->destroy(p);
 }
 
-TEST_F(TarnClapTest, TwoInstancesDrawAtOnceAndEachGoesOnAlone) {
-    HostWindow second(0, 760, 1200, 760);
-    GuiHost a(*module, tarn_id);
-    GuiHost b(*module, tarn_id);
-    open(a, host_window->window());
-    open(b, second.window());
-    a.tick();
-    b.tick();
-    expect_frame(*host_window, host_window->child(), 1120, 720, 1);
-    expect_frame(second, second.child(), 1120, 720, 1);
+// Two instances of Tarn.clap, and one of the same binary loaded a second
+// time from the VST3 bundle's path (its own copy of every static object):
+// each draws its own window, and each goes on alone when another closes.
+TEST_F(TarnClapTest, TwoInstancesAndASecondCopyOfTheLibraryDrawAtOnce) {
+    ClapModule copy(TARN_VST3_MODULE);
+    ASSERT_TRUE(copy.loaded());
+    HostWindow second(0, 760, 1200, 760), third(1240, 0, 1200, 760);
+    GuiHost a(*module, tarn_id), b(*module, tarn_id), c(copy, tarn_id);
+    const std::pair<GuiHost*, HostWindow*> editors[] = {{&a, host_window.get()}, {&b, &second}, {&c, &third}};
+    for (const auto& [h, w] : editors) open(*h, w->window());
+    for (const auto& [h, w] : editors) h->tick();
+    for (const auto& [h, w] : editors) expect_frame(*w, w->child(), 1120, 720, 1);
     a.gui()->destroy(a.plugin());
+    EXPECT_TRUE(frame_on_tick(b, second, 1120, 720, 1));
+    EXPECT_TRUE(frame_on_tick(c, third, 1120, 720, 1));
+    c.gui()->destroy(c.plugin());
     EXPECT_TRUE(frame_on_tick(b, second, 1120, 720, 1));
     b.gui()->destroy(b.plugin());
 }
