@@ -122,6 +122,28 @@ TEST_F(TarnClapTest, TwoInstancesAndASecondCopyOfTheLibraryDrawAtOnce) {
     b.gui()->destroy(b.plugin());
 }
 
+// The host's window destroyed under an open editor (taking ours with it):
+// ticks, a scale change and a resize touch nothing that is gone, closing
+// frees the toolkit without a window, and the next window draws.
+TEST_F(TarnClapTest, SurvivesTheHostWindowGoingFirst) {
+    GuiHost h(*module, tarn_id);
+    {
+        HostWindow doomed(0, 0, 1200, 760);
+        open(h, doomed.window());
+        h.tick();
+        doomed.destroy();
+        h.tick();
+        ASSERT_TRUE(h.gui()->set_scale(h.plugin(), 2.0));
+        ASSERT_TRUE(h.gui()->set_size(h.plugin(), 2600, 1600));
+        h.tick();
+        h.gui()->destroy(h.plugin());
+    }
+    // The instance keeps the last logical size (2600 x 1600 pixels at 2).
+    open(h, host_window->window());
+    expect_frame(*host_window, host_window->child(), 1300, 800, 1);
+    h.gui()->destroy(h.plugin());
+}
+
 // Twenty windows one after the other in one instance (the leak checker of
 // the sanitizer build sees what any of them left), then the library unloads.
 TEST_F(TarnClapTest, ReopensTwentyTimesAndUnloadsLeavingNothingBehind) {
