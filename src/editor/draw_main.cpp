@@ -1,34 +1,38 @@
 #include "editor/draw_main.h"
 
-#include <algorithm>
+#include <imgui.h>
 
 #include "editor/editor_state.h"
+#include "editor/header/header.h"
+#include "editor/layout/clicks.h"
+#include "editor/layout/panels.h"
 #include "editor/main_geometry.h"
-#include "editor/panel.h"
-#include "editor/theme/palette.h"
 #include "editor/views/views.h"
 #include "plugin/tarn_params.h"
+#include "update/update_check.h"
 
 namespace tarn::editor {
 
-void draw_main(Rect window, EditorState& state, float sample_rate) {
+void draw_main(Rect window, EditorState& state, float sample_rate, void* logo_texture) {
+    TarnParams& params = state.analysis.params();
     const dsp::LimiterSettings settings = state.analysis.settings();
     const MainGeometry g = main_geometry(window);
-    const float s = std::min(g.views.height(), 360.0f);
-    draw_transfer_view({window.right - 160.0f - s, g.views.top, window.right - 160.0f, g.views.bottom}, state,
-                       settings);
-    draw_panel(g.level_panel, "Level", COLOR_LEVEL);
-    const Rect env = draw_panel(g.envelope_panel, "Envelope", COLOR_ENVELOPE);
-    std::optional<std::array<float, 3>> bands;
-    const auto newest = state.analysis.latest();
-    if (settings.per_band && settings.envelope_on && newest) bands = {{newest->band_low, newest->band_mid, newest->band_high}};
-    draw_envelope_view({env.left, env.top + 132.0f, env.right, env.bottom},
-                       state.analysis.burst_response(settings), static_cast<float>(settings.threshold), bands);
-    const Rect st = draw_panel(g.stage_panel, settings.residual ? "Residual" : "Saturator", COLOR_STAGE);
-    if (settings.residual)
-        draw_residual_view({st.left, st.top + 132.0f, st.right, st.bottom}, settings, sample_rate);
-    else
-        (void)draw_law_picker({st.left + 92.0f, st.top, st.right, st.bottom}, state, settings);
+    ControlContext controls{*state.gui_context, state.field};
+    state.launcher.reap();
+
+    draw_header(g, state, controls, logo_texture, update::newer_release());
+
+    const int strip_click = draw_flow_strip(g.strip, state, settings, params.drive.value());
+    apply_strip_click(strip_click, controls.gestures, params);
+
+    draw_signal_view(g.signal_view, state, settings);
+    draw_transfer_view(g.transfer_view, state, settings);
+    draw_level_meters(g.meters, state, ImGui::GetIO().DeltaTime);
+
+    const PanelInputs in{state, controls, settings, sample_rate};
+    draw_level_panel(g.level_panel, in);
+    draw_envelope_panel(g.envelope_panel, in);
+    draw_stage_panel(g.stage_panel, window.right, in);
 }
 
 }  // namespace tarn::editor
