@@ -7,6 +7,7 @@
 
 #include "editor/theme/palette.h"
 #include "editor/views/burst_plot.h"
+#include "editor/views/plot.h"
 #include "editor/views/residual_response.h"
 
 namespace tarn::editor {
@@ -123,6 +124,32 @@ TEST(ShareAt, CutOffsAboveTheBoundAreTreatedAsTheBound) {
             EXPECT_EQ(share, share_at(b, f, 44100.0f)) << cutoff << " at " << f;
         }
     }
+}
+
+TEST(ThinPolyline, DropsOnlyPointsThatLieOnTheLine) {
+    // A flat run, a knee and a slope: the run and the slope collapse, the
+    // knee and both ends stay; a bump of 0.2 px stays, one of 0.05 px goes.
+    std::vector<Point> points;
+    for (int i = 0; i <= 10; ++i) points.push_back({float(i), 0.0f});
+    for (int i = 1; i <= 10; ++i) points.push_back({10.0f + float(i), float(i)});
+    std::vector<Point> thinned = points;
+    ASSERT_EQ(thin_polyline(thinned), 3u);
+    EXPECT_EQ(thinned[0], (Point{0.0f, 0.0f}));
+    EXPECT_EQ(thinned[1], (Point{10.0f, 0.0f}));
+    EXPECT_EQ(thinned[2], (Point{20.0f, 10.0f}));
+    for (const float bump : {0.2f, 0.05f}) {
+        std::vector<Point> line = {{0.0f, 0.0f}, {1.0f, 0.0f}, {2.0f, bump}, {3.0f, 0.0f}, {4.0f, 0.0f}};
+        EXPECT_EQ(thin_polyline(line), bump > 0.1f ? 3u : 2u) << bump;  // the ends, and the bump
+        if (bump > 0.1f) {
+            EXPECT_EQ(line[1], (Point{2.0f, bump}));
+        }
+    }
+    // A long straight run keeps a point every 48, so the work per point stays bounded.
+    std::vector<Point> run(200);
+    for (std::size_t i = 0; i < run.size(); ++i) run[i] = {float(i), 0.0f};
+    const std::size_t kept = thin_polyline(run);
+    EXPECT_EQ(kept, 6u);
+    for (std::size_t i = 1; i < kept; ++i) EXPECT_GT(run[i].x, run[i - 1].x);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ void draw_response(const BurstPlot& plot, const std::vector<float>& gains, Curve
     std::array<Point, max_points> points;
     const std::size_t n = std::min(gains.size(), max_points);
     for (std::size_t i = 0; i < n; ++i) points[i] = plot.at(i, gains[i]);
-    paint_shape(Polyline{.points = std::span(points).first(n), .width = style.width, .stroke = style.color});
+    draw_curve(std::span(points).first(n), style.width, style.color);
 }
 
 // A text right-centre at `at` with short strokes of the curves' styles left

@@ -57,7 +57,7 @@ void draw_negative_crests(const PlotMap& map, const dsp::LimiterSettings& s, dsp
     const Point last = points.back();
     paint_text({last.x - 2.0f, last.y + 9.0f}, RIGHT_CENTRE, "negative crests", crest_font,
                with_alpha(COLOR_STAGE, 170));
-    paint_shape(Polyline{.points = points, .width = 1.6f, .stroke = with_alpha(COLOR_STAGE, 140)});
+    draw_curve(points, 1.6f, with_alpha(COLOR_STAGE, 140));
 }
 
 }  // namespace
@@ -81,9 +81,8 @@ std::optional<int> draw_law_picker(const Rect& rect, EditorState& state, const d
                      curves[i]);
         const bool is_current = static_cast<int>(i) == current;
         if (is_current && s.asymmetry > 0.0) draw_negative_crests(map, s, law);
-        paint_shape(Polyline{.points = curves[i],
-                             .width = is_current ? 2.2f : 1.0f,
-                             .stroke = is_current ? COLOR_STAGE : with_alpha(COLOR_LABEL, 110)});
+        LawCurve drawn = curves[i];  // the nearest-law rule measures the whole curve
+        draw_curve(drawn, is_current ? 2.2f : 1.0f, is_current ? COLOR_STAGE : with_alpha(COLOR_LABEL, 110));
         if (is_current && i < names.size())
             paint_text({map.plot.right, map.plot.bottom}, RIGHT_BOTTOM, names[i], current_font, COLOR_STAGE);
     }

@@ -3,7 +3,11 @@
 // into a plot rectangle, dashed guide lines and clipping to a view.
 // Drawing calls: [main-thread], inside a frame.
 
+#include <cstddef>
+#include <span>
+
 #include "editor/geometry.h"
+#include "editor/theme/color.h"
 
 namespace tarn::editor {
 
@@ -18,6 +22,16 @@ struct PlotMap {
     float y(float v) const { return plot.bottom - (v - y_min) / (y_max - y_min) * plot.height(); }
     Point at(float vx, float vy) const { return {x(vx), y(vy)}; }
 };
+
+// Drops the points of a polyline that lie within `tolerance` px of the line
+// between their kept neighbours, moving the kept ones to the front; returns
+// how many are kept (the first and the last always are). The software
+// rasteriser hosts often run on sets up every triangle of a wide stroke on
+// one thread, so the views' curves are thinned before they are drawn.
+std::size_t thin_polyline(std::span<Point> points, float tolerance = 0.1f);
+
+// An open polyline through the points, thinned first (so they are changed).
+void draw_curve(std::span<Point> points, float width, Color color);
 
 // A 1 px COLOR_DISABLED line in 4 px dashes with 4 px gaps, starting with a
 // dash at `from`.

@@ -47,7 +47,7 @@ void draw_curve(const Rect& p, const ShareCurve& curve, float fs) {
         const float f = 20.0f * std::pow(10.0f, decades * at);
         points[i] = {p.left + p.width() * at, p.bottom - p.height() * share_at(curve, f, fs)};
     }
-    paint_shape(Polyline{.points = points, .width = curve.width, .stroke = curve.color});
+    draw_curve(points, curve.width, curve.color);
 }
 
 }  // namespace

@@ -49,11 +49,11 @@ void draw_curves(const PlotMap& map, const dsp::LimiterSettings& s, const dsp::S
     const double end = 2.0 * shaper.ceiling();
     sample_curve(shaper, 0.0, end, CurveHalf::positive, map, points);
     const Color curve = s.residual ? with_alpha(COLOR_STAGE, 90) : COLOR_STAGE;
-    paint_shape(Polyline{.points = points, .width = 2.0f, .stroke = curve});
+    draw_curve(points, 2.0f, curve);
     if (s.residual || !(s.asymmetry > 0.0)) return;
     const dsp::Shaper negative = dsp::Shaper::asymmetric(s.threshold, s.room, s.asymmetry, s.law);
     sample_curve(negative, 0.0, end, CurveHalf::negative_folded, map, points);
-    paint_shape(Polyline{.points = points, .width = 1.4f, .stroke = with_alpha(COLOR_STAGE, 140)});
+    draw_curve(points, 1.4f, with_alpha(COLOR_STAGE, 140));
 }
 
 void draw_trail(const PlotMap& map, const AnalysisState& analysis, float ceiling) {
