@@ -15,9 +15,12 @@ namespace tarn::editor {
 namespace {
 
 // One panel over the whole window, no margin and no border, in the
-// background colour; everything else is drawn inside it.
+// background colour; everything else is drawn inside it. The frame is
+// cleared to that colour already, so the panel paints no background of its
+// own: a software rasteriser spends most of a frame on full-window fills.
 constexpr ImGuiWindowFlags full_window_flags =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+    ImGuiWindowFlags_NoBackground |
     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse;
 
 fw::ImageTexture logo_texture(float scale) {
