@@ -58,14 +58,14 @@ struct Drawn {
 };
 
 Drawn draw_envelope(const BurstResponse& r, std::optional<std::array<float, 3>> bands = std::nullopt,
-                    float threshold = 1.0f) {
+                    float threshold = 1.0f, float scale = 1.0f) {
     ViewRig rig;
     Drawn d;
     d.picture = rig.draw([&] {
         draw_envelope_view(envelope_rect, r, threshold, bands);
         d.joint_width = measure_text("50 Hz = 2 kHz", {10.0f, Family::regular}).x;
         d.width_2khz = measure_text("2 kHz", {10.0f, Family::regular}).x;
-    });
+    }, scale);
     return d;
 }
 
@@ -114,18 +114,21 @@ TEST(EnvelopeViewPicture, NoLabelUnlessBothResponsesHaveAMarker) {
 TEST(EnvelopeViewPicture, BandBarsAgainstTheThreshold) {
     // Bars at 676, 688 and 700, 8 wide, from 582.5 to 680.5; the threshold
     // two thirds up, at 615.2. Low exactly at the threshold, mid above it,
-    // high at 1.8 times it.
-    const Drawn d = draw_envelope(burst(280, 200), std::array<float, 3>{0.5f, 0.6f, 0.9f}, 0.5f);
-    const Picture& p = d.picture;
-    EXPECT_EQ(p.at(680.0f, 650.0f), rgba(COLOR_LABEL)) << "at the threshold: not over it";
-    EXPECT_EQ(p.at(680.0f, 605.0f), rgba(COLOR_WIDGET)) << "track above the fill";
-    EXPECT_EQ(p.at(692.0f, 650.0f), rgba(COLOR_ENVELOPE));
-    EXPECT_EQ(p.at(692.0f, 608.0f), rgba(COLOR_ENVELOPE)) << "filled to 0.8 of the height, 602.1";
-    EXPECT_EQ(p.at(692.0f, 598.0f), rgba(COLOR_WIDGET));
-    EXPECT_EQ(p.at(704.0f, 588.0f), rgba(COLOR_ENVELOPE)) << "full from 1.5 times the threshold";
-    // The threshold tick reaches a point beyond each bar.
-    for (const float x : {675.0f, 684.0f, 699.0f, 708.0f}) EXPECT_GT(p.at(x, 615.0f).g, 0x60) << x;
-    EXPECT_EQ(p.at(686.0f, 615.0f), rgba(COLOR_BACKGROUND)) << "between the ticks";
+    // high at 1.8 times it. The same at twice the pixels.
+    for (const float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        const Drawn d = draw_envelope(burst(280, 200), std::array<float, 3>{0.5f, 0.6f, 0.9f}, 0.5f, scale);
+        const Picture& p = d.picture;
+        EXPECT_EQ(p.at(680.0f, 650.0f), rgba(COLOR_LABEL)) << "at the threshold: not over it";
+        EXPECT_EQ(p.at(680.0f, 605.0f), rgba(COLOR_WIDGET)) << "track above the fill";
+        EXPECT_EQ(p.at(692.0f, 650.0f), rgba(COLOR_ENVELOPE));
+        EXPECT_EQ(p.at(692.0f, 608.0f), rgba(COLOR_ENVELOPE)) << "filled to 0.8 of the height, 602.1";
+        EXPECT_EQ(p.at(692.0f, 598.0f), rgba(COLOR_WIDGET));
+        EXPECT_EQ(p.at(704.0f, 588.0f), rgba(COLOR_ENVELOPE)) << "full from 1.5 times the threshold";
+        // The threshold tick reaches a point beyond each bar.
+        for (const float x : {675.5f, 684.5f, 699.5f, 708.5f}) EXPECT_GT(p.at(x, 615.0f).g, 0x60) << x;
+        EXPECT_EQ(p.at(686.0f, 615.0f), rgba(COLOR_BACKGROUND)) << "between the ticks";
+    }
     // Without band levels, the plot runs on to 712 and no bar is drawn.
     const Picture plain = draw_envelope(burst(280, 200)).picture;
     EXPECT_EQ(plain.at(704.0f, 650.0f), rgba(COLOR_BACKGROUND));
