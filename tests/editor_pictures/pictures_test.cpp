@@ -320,3 +320,13 @@ TEST(EditorPictures, UpdateBadgeWhenANewerReleaseIsCached) {
         << "the dark text on it";
     EXPECT_EQ(bounds(plain, 300, 20, 500, 50, [](Rgb c) { return c == stage; }).count, 0);
 }
+
+// Per band: attack and periods; Peak hold: attack, hold and release.
+TEST(EditorPictures, DetectorChoosesTheEnvelopeKnobs) {
+    const Picture& peak = shot("");
+    const Picture& bands = shot("--set detector=Per\\ band");
+    EXPECT_NE(peak.at(597, 533), body) << "the release knob's dial, third in the row";
+    EXPECT_EQ(bands.at(597, 533), body);
+    EXPECT_NE(bands.at(515, 533), body) << "the periods knob, second";
+    EXPECT_EQ(bands.at(560, 478), envelope) << "Per band selected";
+}
