@@ -80,12 +80,12 @@ uint32_t HostWindow::pixel(Window w, int x, int y) const {
 }
 
 void HostWindow::click(Window w, int x, int y) const {
-    move_to(w, x, y);
-    press(true);
-    press(false);
+    move(w, x, y);
+    button(true);
+    button(false);
 }
 
-void HostWindow::move_to(Window w, int x, int y) const {
+void HostWindow::move(Window w, int x, int y) const {
     int rx = 0, ry = 0;
     Window unused = 0;
     XTranslateCoordinates(display_, w, DefaultRootWindow(display_), x, y, &rx, &ry, &unused);
@@ -93,9 +93,21 @@ void HostWindow::move_to(Window w, int x, int y) const {
     XSync(display_, False);
 }
 
-void HostWindow::press(bool down) const {
+void HostWindow::button(bool down) const {
     XTestFakeButtonEvent(display_, Button1, down ? True : False, CurrentTime);
     XSync(display_, False);
+}
+
+void HostWindow::key(unsigned long keysym, bool down) const {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), down ? True : False, CurrentTime);
+    XSync(display_, False);
+}
+
+Window HostWindow::focus() const {
+    Window w = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &w, &revert);
+    return w;
 }
 
 void HostWindow::fill(Window w, int x, int y, unsigned width, unsigned height, uint32_t rgb) const {

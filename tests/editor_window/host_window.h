@@ -40,10 +40,14 @@ public:
     uint32_t pixel(Window w, int x, int y) const;
     // A left click at (x, y) pixels inside window w.
     void click(Window w, int x, int y) const;
-    // The parts of a drag: the pointer to (x, y) inside w, the left button
-    // pressed or released there. The caller lets the editor see each step.
-    void move_to(Window w, int x, int y) const;
-    void press(bool down) const;
+    // The pointer to (x, y) inside w, and the left button down or up there.
+    void move(Window w, int x, int y) const;
+    void button(bool down) const;
+    // A key pressed or released (a modifier too: the pointer events after it
+    // carry it), sent to whichever window has the keyboard focus.
+    void key(unsigned long keysym, bool down) const;
+    // The window that has the keyboard focus.
+    Window focus() const;
     // Paints a rectangle of w in 0xRRGGBB through the host's own connection:
     // a mark that only the editor's next frame paints over.
     void fill(Window w, int x, int y, unsigned width, unsigned height, uint32_t rgb) const;
