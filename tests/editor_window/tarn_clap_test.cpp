@@ -38,7 +38,7 @@ protected:
     // Ticks until the editor painted over the mark, or a second has passed.
     bool frame_on_tick(GuiHost& h, const HostWindow& host, int width, int height, int scale) {
         const Window child = host.child();
-        const MarkSpot at = mark_spot(width, height, scale);
+        const PixelPoint at = mark_spot(width, height, scale);
         mark(host, child, at);
         for (int i = 0; i < 20; ++i) {
             h.tick();

@@ -30,16 +30,16 @@ const tarn::editor::MainGeometry layout = tarn::editor::main_geometry({0.0f, 0.0
 // The threshold knob: second in the Level panel's knob row (columns 8
 // apart), its dial (52 tall) under the 16-point name, its read-out (18 tall)
 // under the dial, each 6 points below the item above it.
-MarkSpot threshold_dial() {
+PixelPoint threshold_dial() {
     const Rect content = tarn::editor::panel_content(layout.level_panel);
     return {static_cast<int>(content.left + KNOB_WIDTH + 8 + KNOB_WIDTH / 2), static_cast<int>(content.top + 16 + 6 + 26)};
 }
-MarkSpot threshold_readout() {
-    const MarkSpot dial = threshold_dial();
+PixelPoint threshold_readout() {
+    const PixelPoint dial = threshold_dial();
     return {dial.x, dial.y + 26 + 6 + 9};
 }
 // The middle of the Listen bar's second option, "Removed".
-MarkSpot listen_removed() {
+PixelPoint listen_removed() {
     const Rect bar = layout.listen_bar;
     return {static_cast<int>(bar.left + 0.75f * bar.width()), static_cast<int>((bar.top + bar.bottom) / 2)};
 }
@@ -76,7 +76,7 @@ protected:
     // Turns the host's loop until the editor painted over the mark, or 20 turns passed.
     bool frame_on_tick(HostFrame& frame, int width, int height, int scale) {
         const Window child = host_window->child();
-        const MarkSpot at = mark_spot(width, height, scale);
+        const PixelPoint at = mark_spot(width, height, scale);
         mark(*host_window, child, at);
         for (int i = 0; i < 20; ++i) {
             frame.tick();
@@ -190,7 +190,7 @@ protected:
         for (int i = 0; i < 3; ++i) frame.tick();
     }
     // A drag of `pixels` down (up when negative) in five steps.
-    void drag(MarkSpot from, int pixels) {
+    void drag(PixelPoint from, int pixels) {
         host_window->move(child, from.x, from.y);
         turn();
         host_window->button(true);
@@ -202,7 +202,7 @@ protected:
         host_window->button(false);
         turn();
     }
-    void click(MarkSpot at) {
+    void click(PixelPoint at) {
         host_window->move(child, at.x, at.y);
         turn();
         host_window->button(true);

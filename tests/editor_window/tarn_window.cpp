@@ -49,7 +49,7 @@ std::vector<FrameProbe> frame_probes(int width, int height, int scale) {
     return probes;
 }
 
-MarkSpot mark_spot(int width, int height, int scale) {
+PixelPoint mark_spot(int width, int height, int scale) {
     const tarn::editor::MainGeometry g =
         tarn::editor::main_geometry({0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
     return {width / 3 * scale, static_cast<int>(g.level_panel.top - 6) * scale};
@@ -89,12 +89,12 @@ void TarnWindowTest::expect_frame(const HostWindow& host, Window child, int widt
     }
 }
 
-void TarnWindowTest::mark(const HostWindow& host, Window child, MarkSpot at) const {
+void TarnWindowTest::mark(const HostWindow& host, Window child, PixelPoint at) const {
     host.fill(child, at.x - 2, at.y - 2, 5, 5, mark_colour);
     ASSERT_EQ(host.pixel(child, at.x, at.y), mark_colour) << "the mark did not land";
 }
 
-bool TarnWindowTest::mark_gone(const HostWindow& host, Window child, MarkSpot at) const {
+bool TarnWindowTest::mark_gone(const HostWindow& host, Window child, PixelPoint at) const {
     return host.pixel(child, at.x, at.y) == background;
 }
 

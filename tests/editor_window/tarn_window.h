@@ -26,12 +26,13 @@ struct FrameProbe {
 // first and the last pixel of its logical point.
 std::vector<FrameProbe> frame_probes(int width, int height, int scale);
 
-// A point of the background between the views and the panels, which no
-// later drawing covers, in pixels.
-struct MarkSpot {
+// A point of the editor's window, in pixels.
+struct PixelPoint {
     int x, y;
 };
-MarkSpot mark_spot(int width, int height, int scale);
+// A point of the background between the views and the panels, which no
+// later drawing covers.
+PixelPoint mark_spot(int width, int height, int scale);
 
 // The smallest logical window Tarn's layout fits, as its parameter set
 // declares it.
@@ -49,8 +50,8 @@ protected:
     void expect_frame(const HostWindow& host, Window child, int width, int height, int scale) const;
     // Marks the background of child in the host's colour; true once the
     // editor painted over it again.
-    void mark(const HostWindow& host, Window child, MarkSpot at) const;
-    bool mark_gone(const HostWindow& host, Window child, MarkSpot at) const;
+    void mark(const HostWindow& host, Window child, PixelPoint at) const;
+    bool mark_gone(const HostWindow& host, Window child, PixelPoint at) const;
 
     std::unique_ptr<HostWindow> host_window;
 };
