@@ -258,6 +258,19 @@ TEST_F(TarnVst3Input, DragRangeFollowsShiftAndTheSelectedOptionSendsNothing) {
     EXPECT_EQ(calls_on(listen), "") << "Removed was already selected";
 }
 
+// At content scale 2 a click lands on the control under it: pixels become
+// the same logical points.
+TEST_F(TarnVst3Input, ClickAtScaleTwoReachesTheSameOption) {
+    auto** scale = host::query<v3_plugin_view_content_scale>(view, v3_plugin_view_content_scale_iid);
+    ASSERT_NE(scale, nullptr);
+    ASSERT_EQ(v3_cpp_obj(scale)->set_content_scale_factor(scale, 2.0f), V3_TRUE);
+    host::unref(scale);
+    const PixelPoint removed = listen_removed();
+    click({2 * removed.x, 2 * removed.y});
+    EXPECT_EQ(calls_on(params.listen.hash_id()), "bpe");
+    EXPECT_EQ(normalized(params.listen.hash_id()), 1.0);
+}
+
 TEST_F(TarnVst3Input, TypedValueTakesTheKeyboardAndGivesItBackOnce) {
     XSetInputFocus(host_window->display(), host_window->window(), RevertToParent, CurrentTime);
     XSync(host_window->display(), False);
