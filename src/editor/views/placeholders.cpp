@@ -2,17 +2,11 @@
 
 namespace tarn::editor {
 
-int draw_flow_strip(const Rect&, EditorState&, const dsp::LimiterSettings&, float) { return 0; }
-
-void draw_signal_view(const Rect&, EditorState&, const dsp::LimiterSettings&) {}
-
 void draw_transfer_view(const Rect&, EditorState&, const dsp::LimiterSettings&) {}
 
 std::optional<int> draw_law_picker(const Rect&, EditorState&, const dsp::LimiterSettings&) {
     return std::nullopt;
 }
-
-void draw_level_meters(const Rect&, EditorState&, float) {}
 
 void draw_envelope_view(const Rect&, const BurstResponse&, float, std::optional<std::array<float, 3>>) {}
 
