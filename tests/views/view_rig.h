@@ -4,6 +4,7 @@
 // test's control: the meter records, the parameters, the frame time and the
 // pointer.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
@@ -20,6 +21,7 @@
 #include "framework/editor/imgui_editor.h"
 #include "framework/params/param.h"
 #include "headless_gl.h"
+#include "shot.h"
 
 namespace tarn::editor::test {
 
@@ -33,9 +35,14 @@ struct Rgb {
 
 inline Rgb rgb_of(Color c) { return {c.r, c.g, c.b}; }
 
-// An opaque result of drawing colour c (premultiplied) over an opaque one.
+// What drawing colour c (premultiplied) over an opaque colour leaves: the
+// toolkit blends the straight colour to_imgui gives, whose channels are
+// clamped to 255 where c is brighter than straight alpha can carry.
 inline Rgb over(Color c, Color below) {
-    const auto mix = [&](int top, int under) { return top + (under * (255 - c.a) + 127) / 255; };
+    const auto mix = [&](int top, int under) {
+        const int straight = std::min(255, (top * 255 + c.a / 2) / std::max<int>(c.a, 1));
+        return (straight * c.a + under * (255 - c.a) + 127) / 255;
+    };
     return {mix(c.r, below.r), mix(c.g, below.g), mix(c.b, below.b)};
 }
 
@@ -54,12 +61,14 @@ struct Picture {
         const uint8_t* p = rgba.data() + (std::size_t(py) * width + px) * 4;
         return {p[0], p[1], p[2]};
     }
-    // Pixels brighter than the labels (text ink) inside a box of points.
-    int ink(float x0, float y0, float x1, float y1) const {
+    // Pixels with a channel above `level` inside a box of points: text ink.
+    int ink(float x0, float y0, float x1, float y1, int level = 0x90) const {
         int n = 0;
         for (int y = int(y0 * scale); y < int(y1 * scale); ++y)
             for (int x = int(x0 * scale); x < int(x1 * scale); ++x)
-                if (rgba[(std::size_t(y) * width + x) * 4 + 1] > 0x90) ++n;
+                if (const uint8_t* p = rgba.data() + (std::size_t(y) * width + x) * 4;
+                    std::max({p[0], p[1], p[2]}) > level)
+                    ++n;
         return n;
     }
 };
@@ -88,7 +97,12 @@ public:
         client_->draw = draw;
         client_->frame_seconds = frame_seconds;
         content_.frame(gl_->width(), gl_->height());
-        return {static_cast<int>(gl_->width()), static_cast<int>(gl_->height()), scale_, gl_->read_pixels()};
+        Picture p{static_cast<int>(gl_->width()), static_cast<int>(gl_->height()), scale_, gl_->read_pixels()};
+        if (const char* dump = std::getenv("TARN_VIEWS_DUMP")) {
+            static int n = 0;
+            shot::write_png(std::string(dump) + std::to_string(n++) + ".png", {gl_->width(), gl_->height(), p.rgba});
+        }
+        return p;
     }
 
     EditorState& state() { return *state_; }

@@ -21,6 +21,10 @@ struct SignalFrame {
 
 SignalFrame signal_frame(Rect plot, float scale, float ceiling);
 
+// Whether a window's output extreme v went past the ceiling by more than
+// 0.05 % on either side, and so gets an overshoot tick.
+bool leaves_ceiling(float v, float ceiling);
+
 // The input and output bands, the overshoot ticks, the two gain-reduction
 // strips and their tags, for records oldest first (the newest at the right
 // edge). [main-thread], inside a frame.

@@ -24,12 +24,11 @@ struct TimeAxis {
 
 // Red ticks from the ceiling to each extreme that left it by more than 0.05 %.
 void draw_overshoots(const SignalFrame& f, const TimeAxis& t, std::span<const MeterRecord> records) {
-    const float limit = 1.0005f * f.ceiling;
     const float half_width = 0.5f * std::fmax(t.step, 1.5f);
     for (int i = 0; i < t.n; ++i) {
         const float x = t.x(i);
         for (const float v : {records[i].stage_out_max, records[i].stage_out_min}) {
-            if (!(std::fabs(v) > limit)) continue;
+            if (!leaves_ceiling(v, f.ceiling)) continue;
             const float from = f.axis.y(std::copysign(f.ceiling, v));
             const float to = f.axis.y(v);
             paint_rect({x - half_width, std::fmin(from, to), x + half_width, std::fmax(from, to)}, 0.0f,
@@ -58,6 +57,8 @@ void draw_tag(Point pos, Anchor anchor, const char* text, Color color) {
 }
 
 }  // namespace
+
+bool leaves_ceiling(float v, float ceiling) { return std::fabs(v) > 1.0005f * ceiling; }
 
 SignalFrame signal_frame(Rect plot, float scale, float ceiling) {
     const Rect wave{plot.left, plot.top + 34.0f, plot.right - 26.0f, plot.bottom - 34.0f};
