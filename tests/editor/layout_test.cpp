@@ -77,6 +77,17 @@ TEST(MainGeometry, DefaultWindow) {
     EXPECT_FLOAT_EQ(g.envelope_panel.width(), 351.12f);
     EXPECT_FLOAT_EQ(g.stage_panel.left, 747.56f);
     EXPECT_EQ(g.stage_panel.right, 1104.0f);
+    // The views: the transfer view square, the meters 132 wide, 12 apart.
+    EXPECT_EQ(g.signal_view, (Rect{16, 130, 648, 430}));
+    EXPECT_EQ(g.transfer_view, (Rect{660, 130, 960, 430}));
+    EXPECT_EQ(g.meters, (Rect{972, 130, 1104, 430}));
+    // The header: logo 20 tall, the two bars 26 tall on the centre line.
+    EXPECT_EQ(g.logo.left, 16.0f);
+    EXPECT_EQ(g.logo.top, 24.0f);
+    EXPECT_EQ(g.logo.bottom, 44.0f);
+    EXPECT_FLOAT_EQ(g.logo.width(), 71.3176f);
+    EXPECT_EQ(g.listen_bar, (Rect{914, 21, 1104, 47}));
+    EXPECT_EQ(g.stage_bar, (Rect{598, 21, 838, 47}));
 }
 
 TEST(MainGeometry, StretchesWithTheWindow) {
@@ -87,4 +98,9 @@ TEST(MainGeometry, StretchesWithTheWindow) {
     EXPECT_FLOAT_EQ(g.envelope_panel.width(), 0.33f * 1544.0f);
     EXPECT_EQ(g.stage_panel.right, 1594.0f);
     EXPECT_EQ(g.views.bottom, 730.0f);
+    // A views band taller than 360: the transfer view stays 360 wide and the
+    // signal view takes the rest.
+    EXPECT_EQ(g.transfer_view, (Rect{1090, 150, 1450, 730}));
+    EXPECT_EQ(g.signal_view, (Rect{26, 150, 1078, 730}));
+    EXPECT_EQ(g.meters.left, 1462.0f);
 }

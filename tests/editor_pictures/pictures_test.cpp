@@ -81,9 +81,9 @@ struct Probe {
 constexpr Probe probes[] = {
     {500, 200, background, "background above the panels"},
     {190, 710, background, "background below the panels"},
-    {100, 600, body, "Level panel body"},
-    {560, 600, body, "Envelope panel body"},
-    {900, 600, body, "Stage panel body"},
+    {100, 690, body, "Level panel body"},
+    {560, 465, body, "Envelope panel body"},
+    {900, 465, body, "Stage panel body"},
     {190, 442, grid, "Level panel top border"},
     {16, 600, grid, "Level panel left border"},
     {190, 703, grid, "Level panel bottom border"},

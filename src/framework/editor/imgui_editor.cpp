@@ -154,7 +154,10 @@ void ImGuiEditor::detach() {
 }
 
 void ImGuiEditor::drop_context(Current& current, bool with_backend) {
-    if (with_backend) ImGui_ImplOpenGL3_Shutdown();
+    if (with_backend) {
+        client_->close_window();
+        ImGui_ImplOpenGL3_Shutdown();
+    }
     current.forget(context_);
     ImGui::DestroyContext(context_);
     context_ = nullptr;

@@ -28,6 +28,9 @@ public:
     virtual void set_scale(float scale) = 0;
     // Draws one frame, between the toolkit's NewFrame and Render.
     virtual void draw_frame() = 0;
+    // The window goes, its GL context still current: free the client's own
+    // GL objects.
+    virtual void close_window() {}
 };
 
 // ImGui 1.86 draws anti-aliased edges one logical point wide, which blurs
