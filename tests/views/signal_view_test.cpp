@@ -151,6 +151,21 @@ TEST(SignalViewPicture, BandsOvershootTicksAndStrips) {
     EXPECT_GT(p.ink(30, 403, 70, 418), 0);
 }
 
+// At scale 1 a record is 0.78 points wide: the records of one pixel column
+// are drawn as one, so a one-record peak still reaches its full height there.
+TEST(SignalViewPicture, APeakOfOneRecordKeepsItsHeight) {
+    SignalRig rig;
+    ASSERT_TRUE(rig.ready());
+    std::vector<MeterRecord> h(749, window_of(0.1f, 0.1f));
+    for (const int i : {301, 402, 503}) h[i] = window_of(0.9f, 0.9f);
+    for (const auto& r : h) rig.push(r);
+    const auto p = rig.draw();
+    for (const int i : {301, 402, 503}) {
+        EXPECT_EQ(p.at(x_of(i), rig.y(0.9f) + 0.5f), test::rgb_of(COLOR_LEVEL)) << i;
+        EXPECT_EQ(p.at(x_of(i), rig.y(-0.9f) - 0.5f), test::rgb_of(COLOR_LEVEL)) << i;
+    }
+}
+
 TEST(SignalViewPicture, OnlyTheNewest749RecordsAndAShortHistoryAtTheRight) {
     SignalRig rig;
     ASSERT_TRUE(rig.ready());

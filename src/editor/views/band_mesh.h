@@ -3,6 +3,8 @@
 // hand-built triangles: the toolkit fills only convex polygons, and a
 // waveform's outline is anything but.
 
+#include <cmath>
+
 #include <imgui.h>
 
 #include "editor/theme/color.h"
@@ -15,32 +17,49 @@ struct BandColumn {
     float bottom = 0.0f;  // y of the lower edge, at or below top
 };
 
-// Fills the band through n columns, column(i) for i = 0 .. n - 1, into the
-// current window's draw list: two vertices per column, two triangles between
-// neighbours. Fewer than two columns enclose nothing and draw nothing.
+// Fills the band through n columns, column(i) for i = 0 .. n - 1 with x
+// increasing, into the current window's draw list as one mesh: two vertices
+// per device-pixel column, two triangles between neighbours. Columns that
+// fall into the same pixel are merged (the highest top, the lowest bottom)
+// and each column sits on its pixel's centre, so that every peak reaches a
+// pixel centre at full height and the rasteriser gets no sliver triangles.
+// Fewer than two pixel columns enclose nothing and draw nothing.
 template <typename Column>
 void paint_band(int n, Color color, Column&& column) {
     if (n < 2) return;
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImU32 col = to_imgui(color);
     const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+    const float scale = std::fmax(ImGui::GetIO().DisplayFramebufferScale.x, 1.0f);
+    const auto pixel_of = [scale](float x) { return std::floor(x * scale); };
     list.PrimReserve(6 * (n - 1), 2 * n);
     const auto first = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
-    for (int i = 0; i < n; ++i) {
+    int written = 0;
+    const auto emit = [&](float pixel, const BandColumn& c) {
+        const float x = (pixel + 0.5f) / scale;
+        list.PrimWriteVtx(ImVec2(x, c.top), uv, col);
+        list.PrimWriteVtx(ImVec2(x, c.bottom), uv, col);
+        ++written;
+    };
+    BandColumn merged = column(0);
+    float pixel = pixel_of(merged.x);
+    for (int i = 1; i < n; ++i) {
         const BandColumn c = column(i);
-        list.PrimWriteVtx(ImVec2(c.x, c.top), uv, col);
-        list.PrimWriteVtx(ImVec2(c.x, c.bottom), uv, col);
+        if (pixel_of(c.x) == pixel) {
+            merged.top = std::fmin(merged.top, c.top);
+            merged.bottom = std::fmax(merged.bottom, c.bottom);
+            continue;
+        }
+        emit(pixel, merged);
+        merged = c;
+        pixel = pixel_of(c.x);
     }
-    for (int i = 0; i + 1 < n; ++i) {
+    emit(pixel, merged);
+    for (int i = 0; i + 1 < written; ++i) {
         const auto top = static_cast<ImDrawIdx>(first + 2 * i);
-        const auto bottom = static_cast<ImDrawIdx>(top + 1);
-        list.PrimWriteIdx(top);
-        list.PrimWriteIdx(bottom);
-        list.PrimWriteIdx(static_cast<ImDrawIdx>(top + 2));
-        list.PrimWriteIdx(bottom);
-        list.PrimWriteIdx(static_cast<ImDrawIdx>(top + 3));
-        list.PrimWriteIdx(static_cast<ImDrawIdx>(top + 2));
+        for (const int k : {0, 1, 2, 1, 3, 2}) list.PrimWriteIdx(static_cast<ImDrawIdx>(top + k));
     }
+    list.PrimUnreserve(6 * (n - written), 2 * (n - written));
 }
 
 }  // namespace tarn::editor

@@ -13,15 +13,15 @@ constexpr Color input_grey = rgb(0x9a9a9a);
 float db_of(float linear) { return 20.0f * std::log10(std::fmax(linear, 1e-12f)); }
 
 // A reduction as the strip writes it: "−3.2 dB".
-std::string reduction_text(float shown_db) { return MINUS_SIGN + one_decimal(std::fmax(shown_db, 0.0f)) + " dB"; }
+std::string reduction_text(float shown_db) { return one_decimal(std::fmax(shown_db, 0.0f), MINUS_SIGN, " dB"); }
 
 std::string stage_text(const AnalysisMemory& m) {
-    if (m.excess.shown > 0.005f) return "+" + one_decimal(m.excess.shown) + " dB over the ceiling";
+    if (m.excess.shown > 0.005f) return one_decimal(m.excess.shown, "+", " dB over the ceiling");
     return reduction_text(m.meters[meter_stg].read_out.shown);
 }
 
 std::string output_text(float shown_db) {
-    return shown_db < -99.0f ? "-∞ dBFS" : one_decimal(shown_db) + " dBFS";
+    return shown_db < -99.0f ? "-∞ dBFS" : one_decimal(shown_db, {}, " dBFS");
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ std::array<FlowBlock, 4> flow_blocks(const FlowLevels& levels, const AnalysisMem
         stage_reduction = std::fmax(db_of(levels.stage_in) - db_of(levels.stage_out), 0.0f) / 3.0f;
     const float env_shown = memory.meters[meter_env].read_out.shown;
     return {{
-        {signed_one_decimal(drive_db) + " dB drive", "INPUT", input_grey, 0.0f, true},
+        {signed_one_decimal(drive_db, " dB drive"), "INPUT", input_grey, 0.0f, true},
         {s.envelope_on ? reduction_text(env_shown) : "off", "ENVELOPE", COLOR_ENVELOPE, envelope_reduction,
          s.envelope_on},
         {stage_text(memory), s.residual ? "RESIDUAL" : "SATURATOR", COLOR_STAGE, stage_reduction, true},

@@ -51,7 +51,7 @@ float meter_fraction(MeterIndex m, float db) {
 std::string meter_text(MeterIndex m, float db) {
     if (is_level(m)) return db < -99.0f ? "-∞" : one_decimal(db);
     const float v = std::fmax(db, 0.0f);
-    return v >= 0.05f ? MINUS_SIGN + one_decimal(v) : "0.0";
+    return v >= 0.05f ? one_decimal(v, MINUS_SIGN) : "0.0";
 }
 
 }  // namespace tarn::editor
