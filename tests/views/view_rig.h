@@ -17,6 +17,7 @@
 #include <imgui.h>
 
 #include "editor/editor_state.h"
+#include "editor/theme/color.h"
 #include "editor/theme/theme.h"
 #include "framework/editor/imgui_editor.h"
 #include "framework/params/param.h"

@@ -23,7 +23,8 @@ struct BandColumn {
 // fall into the same pixel are merged (the highest top, the lowest bottom)
 // and each column sits on its pixel's centre, so that every peak reaches a
 // pixel centre at full height and the rasteriser gets no sliver triangles.
-// Fewer than two pixel columns enclose nothing and draw nothing.
+// Spans where the band has no height get no triangles; fewer than two pixel
+// columns enclose nothing and draw nothing.
 template <typename Column>
 void paint_band(int n, Color color, Column&& column) {
     if (n < 2) return;
@@ -34,11 +35,20 @@ void paint_band(int n, Color color, Column&& column) {
     const auto pixel_of = [scale](float x) { return std::floor(x * scale); };
     list.PrimReserve(6 * (n - 1), 2 * n);
     const auto first = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
-    int written = 0;
+    int written = 0, triangles = 0;
+    bool open_last = false;  // whether the last column written has any height
     const auto emit = [&](float pixel, const BandColumn& c) {
         const float x = (pixel + 0.5f) / scale;
         list.PrimWriteVtx(ImVec2(x, c.top), uv, col);
         list.PrimWriteVtx(ImVec2(x, c.bottom), uv, col);
+        // Two columns without height enclose nothing: no triangles for them.
+        const bool open = c.bottom > c.top;
+        if (written > 0 && (open || open_last)) {
+            const auto top = static_cast<ImDrawIdx>(first + 2 * (written - 1));
+            for (const int k : {0, 1, 2, 1, 3, 2}) list.PrimWriteIdx(static_cast<ImDrawIdx>(top + k));
+            triangles += 2;
+        }
+        open_last = open;
         ++written;
     };
     BandColumn merged = column(0);
@@ -55,11 +65,7 @@ void paint_band(int n, Color color, Column&& column) {
         pixel = pixel_of(c.x);
     }
     emit(pixel, merged);
-    for (int i = 0; i + 1 < written; ++i) {
-        const auto top = static_cast<ImDrawIdx>(first + 2 * i);
-        for (const int k : {0, 1, 2, 1, 3, 2}) list.PrimWriteIdx(static_cast<ImDrawIdx>(top + k));
-    }
-    list.PrimUnreserve(6 * (n - written), 2 * (n - written));
+    list.PrimUnreserve(6 * (n - 1) - 3 * triangles, 2 * (n - written));
 }
 
 }  // namespace tarn::editor

@@ -39,9 +39,11 @@ void draw_legend(const Rect& view) {
     }
 }
 
+// Dashes one point tall, as plain rectangles: sharp at any y, and a third of
+// the triangles of anti-aliased segments.
 void dashed_line(float left, float right, float y, Color color) {
     for (float x = left; x < right; x += 2.0f * dash)
-        paint_shape(Segment{{x, y}, {std::fmin(x + dash, right), y}, 1.0f, color});
+        paint_rect({x, y - 0.5f, std::fmin(x + dash, right), y + 0.5f}, 0.0f, color, 0.0f, color);
 }
 
 // The buffer band, the dashed threshold line and the ceiling line of one
