@@ -80,6 +80,7 @@ void fill_history(Editor& editor) {
         // Drained as a window would, before the ring fills.
         if ((at / block) % 8 == 0) editor.content->frame(editor.gl->width(), editor.gl->height());
     }
+    glFinish();  // llvmpipe would otherwise still be drawing those frames in the first timed one
 }
 
 // The same frame with every view drawing a full history.
