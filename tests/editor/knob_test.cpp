@@ -25,7 +25,7 @@ struct KnobRig : ControlRig {
     bool enabled = true;
     std::function<void()> draw = [this] {
         ControlContext c = controls();
-        const KnobSpec k{&params().drive, enabled, COLOR_LEVEL, std::nullopt, "Gain before the limiter"};
+        const KnobSetup k{&params().drive, enabled, COLOR_LEVEL, std::nullopt, "Gain before the limiter"};
         knob_row({100.0f, 100.0f, 400.0f, 196.0f}, c, std::span(&k, 1));
     };
     float value() { return params().drive.normalized(); }

@@ -41,13 +41,13 @@ void draw_envelope_panel(Rect panel, const PanelInputs& in) {
     choice_bar(in.controls, p.detector, on ? COLOR_ENVELOPE : COLOR_DISABLED, hover::detector,
                std::min(c.width(), 240.0f));
 
-    const KnobSpec attack{&p.attack, on, COLOR_ENVELOPE, std::nullopt, hover::attack};
+    const KnobSetup attack{&p.attack, on, COLOR_ENVELOPE, std::nullopt, hover::attack};
     const Rect row{c.left, c.top + 32.0f, c.right, c.top + 128.0f};
     if (s.per_band) {
-        const KnobSpec knobs[] = {attack, {&p.periods, on, COLOR_ENVELOPE, std::nullopt, hover::periods}};
+        const KnobSetup knobs[] = {attack, {&p.periods, on, COLOR_ENVELOPE, std::nullopt, hover::periods}};
         knob_row(row, in.controls, knobs);
     } else {
-        const KnobSpec knobs[] = {attack, {&p.hold, on, COLOR_ENVELOPE, std::nullopt, hover::hold},
+        const KnobSetup knobs[] = {attack, {&p.hold, on, COLOR_ENVELOPE, std::nullopt, hover::hold},
                                   {&p.release, on, COLOR_ENVELOPE, std::nullopt, hover::release}};
         knob_row(row, in.controls, knobs);
     }

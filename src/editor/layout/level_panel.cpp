@@ -27,12 +27,12 @@ void draw_level_panel(Rect panel, const PanelInputs& in) {
     TarnParams& p = in.state.analysis.params();
     const Rect c = draw_panel(panel, "Level", COLOR_LEVEL);
     const bool follow = p.out_follow.value();
-    const KnobSpec knobs[] = {
+    const KnobSetup knobs[] = {
         {&p.drive, true, COLOR_LEVEL, std::nullopt, hover::drive},
         {&p.threshold, true, COLOR_LEVEL, std::nullopt, hover::threshold},
         {&p.buffer, true, COLOR_ACCENT, std::nullopt, hover::buffer},
-        follow ? KnobSpec{&p.output, false, COLOR_LEVEL, -p.buffer.value(), hover::output_following}
-               : KnobSpec{&p.output, true, COLOR_LEVEL, std::nullopt, hover::output},
+        follow ? KnobSetup{&p.output, false, COLOR_LEVEL, -p.buffer.value(), hover::output_following}
+               : KnobSetup{&p.output, true, COLOR_LEVEL, std::nullopt, hover::output},
     };
     knob_row({c.left, c.top, c.right, c.top + 96.0f}, in.controls, knobs);
 

@@ -34,11 +34,11 @@ void draw_residual(Rect panel, float window_right, const PanelInputs& in) {
     choice_bar(in.controls, p.topology, COLOR_STAGE, hover::topology, std::min(c.width(), 240.0f));
 
     const bool cascade = s.topology == dsp::ResidualTopology::cascade;
-    const KnobSpec knobs[] = {{&p.cutoff1, true, COLOR_STAGE, std::nullopt, hover::cutoff1},
+    const KnobSetup knobs[] = {{&p.cutoff1, true, COLOR_STAGE, std::nullopt, hover::cutoff1},
                               {&p.cutoff2, true, COLOR_STAGE, std::nullopt, hover::cutoff2},
                               {&p.step, true, COLOR_STAGE, std::nullopt, hover::step}};
     knob_row({c.left, c.top + 32.0f, c.right, c.top + 128.0f}, in.controls,
-             std::span<const KnobSpec>(knobs, cascade ? 3 : 1));
+             std::span<const KnobSetup>(knobs, cascade ? 3 : 1));
 
     draw_residual_view({c.left, c.top + 132.0f, c.right, c.bottom}, s, in.sample_rate);
     if (cascade) {

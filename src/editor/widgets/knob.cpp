@@ -24,7 +24,7 @@ struct KnobColors {
     Color arc, text;
 };
 
-KnobColors colors_of(const KnobSpec& k) {
+KnobColors colors_of(const KnobSetup& k) {
     if (k.enabled) return {k.color, COLOR_TEXT};
     if (k.display) return {with_alpha(k.color, 120), COLOR_LABEL};
     return {COLOR_DISABLED, COLOR_DISABLED};
@@ -82,13 +82,13 @@ void paint_dial(Rect r, float v, bool lit, const KnobColors& colors) {
 
 }  // namespace
 
-Response knob(ControlContext& context, const KnobSpec& spec) {
-    fw::Param& p = *spec.param;
+Response knob(ControlContext& context, const KnobSetup& setup) {
+    fw::Param& p = *setup.param;
     ImGui::PushID("knob");
     ImGui::PushID(p.name().data(), p.name().data() + p.name().size());
     const ImGuiID id = ImGui::GetID("");
-    const KnobColors colors = colors_of(spec);
-    const float v = spec.display ? p.normalized_of(*spec.display) : p.normalized();
+    const KnobColors colors = colors_of(setup);
+    const float v = setup.display ? p.normalized_of(*setup.display) : p.normalized();
     ImGui::BeginGroup();
 
     ImGui::Dummy(ImVec2(KNOB_WIDTH, name_height));
@@ -98,18 +98,18 @@ Response knob(ControlContext& context, const KnobSpec& spec) {
 
     ImGui::InvisibleButton("dial", ImVec2(KNOB_WIDTH, dial_height));
     const Response response{ImGui::IsItemHovered(), ImGui::IsItemActive()};
-    interact(context.gestures, p, ImGui::GetItemID(), spec.enabled);
-    paint_dial(last_item(), v, response.hovered || (response.active && spec.enabled), colors);
-    show_hover(spec.hover);
+    interact(context.gestures, p, ImGui::GetItemID(), setup.enabled);
+    paint_dial(last_item(), v, response.hovered || (response.active && setup.enabled), colors);
+    show_hover(setup.hover);
 
-    readout(context, id, spec, v, colors.text);
+    readout(context, id, setup, v, colors.text);
     ImGui::EndGroup();
     ImGui::PopID();
     ImGui::PopID();
     return response;
 }
 
-void knob_row(Rect area, ControlContext& context, std::span<const KnobSpec> knobs) {
+void knob_row(Rect area, ControlContext& context, std::span<const KnobSetup> knobs) {
     ImGui::SetCursorScreenPos(ImVec2(area.left, area.top));
     for (std::size_t i = 0; i < knobs.size(); ++i) {
         if (i > 0) ImGui::SameLine();

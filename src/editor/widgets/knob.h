@@ -14,7 +14,7 @@
 
 namespace tarn::editor {
 
-struct KnobSpec {
+struct KnobSetup {
     fw::Param* param = nullptr;
     bool enabled = true;
     Color color;
@@ -31,9 +31,9 @@ struct Response {
 inline constexpr float KNOB_WIDTH = 74.0f;
 
 // One knob column at the toolkit's cursor; returns the dial's response.
-Response knob(ControlContext& context, const KnobSpec& spec);
+Response knob(ControlContext& context, const KnobSetup& setup);
 
 // The knobs left to right from the area's top-left corner, 8 apart.
-void knob_row(Rect area, ControlContext& context, std::span<const KnobSpec> knobs);
+void knob_row(Rect area, ControlContext& context, std::span<const KnobSetup> knobs);
 
 }  // namespace tarn::editor

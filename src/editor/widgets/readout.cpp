@@ -57,12 +57,12 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-void readout(ControlContext& context, std::uint32_t knob_id, const KnobSpec& spec, float v, Color text_color) {
-    fw::Param& p = *spec.param;
+void readout(ControlContext& context, std::uint32_t knob_id, const KnobSetup& setup, float v, Color text_color) {
+    fw::Param& p = *setup.param;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const Rect area{at.x, at.y, at.x + KNOB_WIDTH, at.y + height};
     if (context.field.id == knob_id) {
-        if (spec.enabled) {
+        if (setup.enabled) {
             edit(context, p, area);
             return;
         }
@@ -70,10 +70,10 @@ void readout(ControlContext& context, std::uint32_t knob_id, const KnobSpec& spe
     }
     ImGui::InvisibleButton("readout", ImVec2(KNOB_WIDTH, height));
     const bool hovered = ImGui::IsItemHovered();
-    const Color color = hovered && spec.enabled ? COLOR_TEXT : mix_color(text_color, COLOR_LABEL, 0.15f);
+    const Color color = hovered && setup.enabled ? COLOR_TEXT : mix_color(text_color, COLOR_LABEL, 0.15f);
     paint_text({(area.left + area.right) * 0.5f, (area.top + area.bottom) * 0.5f}, CENTRE_CENTRE, p.text(v, true),
                value_font, color);
-    if (spec.enabled && ImGui::IsItemClicked(ImGuiMouseButton_Left)) open_field(context.field, knob_id, p, v);
+    if (setup.enabled && ImGui::IsItemClicked(ImGuiMouseButton_Left)) open_field(context.field, knob_id, p, v);
 }
 
 }  // namespace tarn::editor

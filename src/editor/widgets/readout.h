@@ -11,10 +11,10 @@
 
 namespace tarn::editor {
 
-struct KnobSpec;
+struct KnobSetup;
 
 // v: the normalized value shown; text_color: the knob's text colour.
-void readout(ControlContext& context, std::uint32_t knob_id, const KnobSpec& spec, float v, Color text_color);
+void readout(ControlContext& context, std::uint32_t knob_id, const KnobSetup& setup, float v, Color text_color);
 
 // The text without blanks at either end.
 std::string_view trimmed(std::string_view text);

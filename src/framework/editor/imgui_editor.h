@@ -59,6 +59,7 @@ private:
 
     std::unique_ptr<ImGuiEditorClient> client_;
     ImGuiContext* context_ = nullptr;  // null while detached
+    EditorWindowHost* host_ = nullptr; // the window attached to, while attached
     float scale_ = 1.0f;               // pixels per logical point
     double last_frame_ = 0.0;          // steady clock of the last frame, seconds
     PendingReleases released_;         // input let go before a frame saw it
