@@ -31,7 +31,8 @@ void paint_band(int n, Color color, Column&& column) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImU32 col = to_imgui(color);
     const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
-    const float scale = std::fmax(ImGui::GetIO().DisplayFramebufferScale.x, 1.0f);
+    const float framebuffer_scale = ImGui::GetIO().DisplayFramebufferScale.x;
+    const float scale = framebuffer_scale > 0.0f ? framebuffer_scale : 1.0f;  // pixels per point
     const auto pixel_of = [scale](float x) { return std::floor(x * scale); };
     list.PrimReserve(6 * (n - 1), 2 * n);
     const auto first = static_cast<ImDrawIdx>(list._VtxCurrentIdx);

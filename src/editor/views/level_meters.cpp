@@ -1,7 +1,6 @@
 #include "editor/views/level_meters.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "editor/views/read_out.h"
 #include "editor/views/view_text.h"
