@@ -102,6 +102,18 @@ TEST(LevelMeters, Texts) {
     for (const auto& c : cases) EXPECT_EQ(meter_text(c.m, c.db), c.text) << c.db;
 }
 
+TEST(LevelMeters, WhereAValueSitsOnTheBar) {
+    struct Case {
+        MeterIndex m;
+        float db, fraction;
+    } cases[] = {
+        {meter_in, 6.0f, 1.0f},   {meter_out, 12.0f, 1.0f}, {meter_in, -36.0f, 0.0f}, {meter_out, -240.0f, 0.0f},
+        {meter_in, -15.0f, 0.5f}, {meter_env, 18.0f, 1.0f}, {meter_stg, 9.0f, 0.5f},  {meter_env, -1.0f, 0.0f},
+        {meter_stg, 40.0f, 1.0f}, {meter_env, nan, 0.0f},
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(meter_fraction(c.m, c.db), c.fraction) << c.m << " at " << c.db;
+}
+
 // The default window's meters: columns 29 wide from x 980; bars from y 158
 // to 402 (244 tall). IN's bar spans x 988.1 to 1000.9, ENV's 1017.1 to 1029.9.
 constexpr Rect meters_rect{972.0f, 130.0f, 1104.0f, 430.0f};
