@@ -140,6 +140,24 @@ TEST(FlowStripPicture, ClicksOnTheTwoSwitchesAndTheirBorders) {
     EXPECT_EQ(on_stage.at(700.0f, 66.0f), away.at(700.0f, 66.0f));
 }
 
+// A hover text shows from its second frame under the pointer, as a window of
+// the theme's (padding, 1-point border) below and right of the pointer; the
+// text runs over the strip's lower edge at 118 into the background.
+TEST(FlowStripPicture, HoverTextsOnTheTwoSwitchesOnly) {
+    StripRig rig;
+    ASSERT_TRUE(rig.ready());
+    const auto tip_below = [&](float x) {
+        rig.pointer(Kind::Motion, x, 92.0f);
+        rig.draw();
+        rig.draw();
+        return rig.draw().ink(x + 20.0f, 119.0f, x + 220.0f, 123.0f, 0x18);
+    };
+    EXPECT_GT(tip_below(300.0f), 100);  // ENVELOPE
+    EXPECT_GT(tip_below(580.0f), 100);  // the stage block
+    EXPECT_EQ(tip_below(100.0f), 0);    // INPUT
+    EXPECT_EQ(tip_below(860.0f), 0);    // OUTPUT
+}
+
 TEST(FlowStripPicture, ASwitchedOffEnvelopeIsGreyAndStillClickable) {
     StripRig rig;
     ASSERT_TRUE(rig.ready());

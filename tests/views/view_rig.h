@@ -127,10 +127,10 @@ private:
             ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
             ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
             ImGui::Begin("views", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
+            ImGui::PopStyleVar(2);  // hover texts keep the theme's padding and border
             fw::sharpen_edges();
             draw(state);
             ImGui::End();
-            ImGui::PopStyleVar(2);
         }
         EditorState& state;
         Draw draw;
