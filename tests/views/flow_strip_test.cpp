@@ -14,15 +14,15 @@ TEST(FlowStrip, BlockTextsAndIntensities) {
     AnalysisMemory m;
     dsp::LimiterSettings s;
     MeterRecord r{};
-    r.env_gain_min = 0.25f;  // 12.04 dB of envelope reduction
+    r.env_gain_min = 0.25f; // 12.04 dB of envelope reduction
     r.stage_in_peak = 1.0f;
-    r.stage_out_max = 0.5f;  // 6 dB across the stage
+    r.stage_out_max = 0.5f; // 6 dB across the stage
     r.stage_out_min = -0.25f;
     auto b = flow_blocks(flow_levels(r), m, s, 3.0f);
     EXPECT_EQ(b[0].value, "+3.0 dB drive");
-    EXPECT_NEAR(b[1].intensity, 2.0069f, 1e-3);  // 12.04 dB / 6, not clamped: the drawing clamps
+    EXPECT_NEAR(b[1].intensity, 2.0069f, 1e-3); // 12.04 dB / 6, not clamped: the drawing clamps
     EXPECT_NEAR(b[2].intensity, 2.0069f, 1e-3);
-    EXPECT_EQ(b[1].value, "−0.0 dB");  // the shown read-outs are still at rest
+    EXPECT_EQ(b[1].value, "−0.0 dB"); // the shown read-outs are still at rest
     EXPECT_EQ(b[2].label, std::string("SATURATOR"));
     EXPECT_EQ(b[3].value, "-∞ dBFS");
 
@@ -37,7 +37,7 @@ TEST(FlowStrip, BlockTextsAndIntensities) {
     EXPECT_EQ(b[2].label, std::string("RESIDUAL"));
     EXPECT_EQ(b[3].value, "-0.5 dBFS");
 
-    m.excess.shown = 0.006f;  // past the ceiling: the stage block says by how much
+    m.excess.shown = 0.006f; // past the ceiling: the stage block says by how much
     EXPECT_EQ(flow_blocks(flow_levels(r), m, s, 0.0f)[2].value, "+0.0 dB over the ceiling");
     m.excess.shown = 0.005f;
     EXPECT_EQ(flow_blocks(flow_levels(r), m, s, 0.0f)[2].value, "−0.0 dB");
@@ -61,9 +61,9 @@ TEST(FlowStrip, LevelsOfTheNewestRecordAndTheExcess) {
     s.room = 0.5;
     MeterRecord r{};
     r.env_gain_min = 0.0f;
-    r.stage_in_peak = 1e-6f;  // too small for a stage reduction
+    r.stage_in_peak = 1e-6f; // too small for a stage reduction
     r.stage_out_max = 0.1f;
-    r.stage_out_min = -2.0f;  // the negative side is the larger
+    r.stage_out_min = -2.0f; // the negative side is the larger
     const FlowLevels l = flow_levels(r);
     EXPECT_NEAR(l.env_gain_db, -240.0f, 1e-3);
     EXPECT_EQ(l.stage_out, 2.0f);
@@ -79,8 +79,11 @@ constexpr Rect strip{16.0f, 66.0f, 1104.0f, 118.0f};
 struct StripRig : test::ViewRig {
     int code = -1;
     test::Picture draw(float frame_seconds = 1.0f / 60.0f) {
-        return frame([this](EditorState& s) { code = draw_flow_strip(strip, s, s.analysis.settings(), 0.0f); },
-                     frame_seconds);
+        return frame(
+            [this](EditorState& s) {
+                code = draw_flow_strip(strip, s, s.analysis.settings(), 0.0f);
+            },
+            frame_seconds);
     }
     // Press and release over a point, a frame each; the code of the release frame.
     int click(float x, float y) {
@@ -99,16 +102,16 @@ TEST(FlowStripPicture, ADeepEnvelopeReductionLightsTheEnvelopeBlock) {
     ASSERT_TRUE(rig.ready());
     const test::Rgb at_rest = test::rgb_of(COLOR_WINDOW);
     const auto before = rig.draw();
-    EXPECT_EQ(before.at(400.0f, 72.0f), at_rest);  // an empty history lights nothing
+    EXPECT_EQ(before.at(400.0f, 72.0f), at_rest); // an empty history lights nothing
 
     MeterRecord r{};
-    r.env_gain_min = 0.1f;  // 20 dB
+    r.env_gain_min = 0.1f; // 20 dB
     rig.push(r);
     const auto lit = rig.draw();
     EXPECT_EQ(lit.at(400.0f, 72.0f), test::rgb_of(mix_color(COLOR_WINDOW, COLOR_ENVELOPE, 0.55f)));
-    EXPECT_EQ(lit.at(100.0f, 72.0f), at_rest);  // INPUT is never lit
-    EXPECT_EQ(lit.at(700.0f, 72.0f), at_rest);  // no stage reduction
-    EXPECT_EQ(lit.at(529.5f, 92.0f), test::rgb_of(COLOR_ENVELOPE));  // the dot at right - 16
+    EXPECT_EQ(lit.at(100.0f, 72.0f), at_rest);                      // INPUT is never lit
+    EXPECT_EQ(lit.at(700.0f, 72.0f), at_rest);                      // no stage reduction
+    EXPECT_EQ(lit.at(529.5f, 92.0f), test::rgb_of(COLOR_ENVELOPE)); // the dot at right - 16
     // The arrows in the gaps, their heads at right + 21 .. 28.
     for (const float right : {262.5f, 543.0f, 823.5f}) {
         EXPECT_EQ(lit.at(right + 12.0f, 92.0f), test::rgb_of(COLOR_LINE)) << right;
@@ -124,7 +127,7 @@ TEST(FlowStripPicture, ClicksOnTheTwoSwitchesAndTheirBorders) {
     EXPECT_EQ(rig.click(700.0f, 92.0f), 2);
     EXPECT_EQ(rig.click(100.0f, 92.0f), 0);
     EXPECT_EQ(rig.click(1000.0f, 92.0f), 0);
-    EXPECT_EQ(rig.click(280.0f, 92.0f), 0);  // the gap between INPUT and ENVELOPE
+    EXPECT_EQ(rig.click(280.0f, 92.0f), 0); // the gap between INPUT and ENVELOPE
 
     // Only ENVELOPE thickens its border under the pointer: the second row
     // inside its top edge turns from body to border.
@@ -152,10 +155,10 @@ TEST(FlowStripPicture, HoverTextsOnTheTwoSwitchesOnly) {
         rig.draw();
         return rig.draw().ink(x + 20.0f, 119.0f, x + 220.0f, 123.0f, 0x18);
     };
-    EXPECT_GT(tip_below(300.0f), 100);  // ENVELOPE
-    EXPECT_GT(tip_below(580.0f), 100);  // the stage block
-    EXPECT_EQ(tip_below(100.0f), 0);    // INPUT
-    EXPECT_EQ(tip_below(860.0f), 0);    // OUTPUT
+    EXPECT_GT(tip_below(300.0f), 100); // ENVELOPE
+    EXPECT_GT(tip_below(580.0f), 100); // the stage block
+    EXPECT_EQ(tip_below(100.0f), 0);   // INPUT
+    EXPECT_EQ(tip_below(860.0f), 0);   // OUTPUT
 }
 
 TEST(FlowStripPicture, ASwitchedOffEnvelopeIsGreyAndStillClickable) {
@@ -163,8 +166,8 @@ TEST(FlowStripPicture, ASwitchedOffEnvelopeIsGreyAndStillClickable) {
     ASSERT_TRUE(rig.ready());
     rig.set("env_on", "Off");
     const auto p = rig.draw();
-    EXPECT_EQ(p.at(529.5f, 92.0f), test::rgb_of(COLOR_GRID));  // the dot
-    EXPECT_EQ(p.at(400.0f, 66.0f), test::rgb_of(COLOR_GRID));  // the border
+    EXPECT_EQ(p.at(529.5f, 92.0f), test::rgb_of(COLOR_GRID)); // the dot
+    EXPECT_EQ(p.at(400.0f, 66.0f), test::rgb_of(COLOR_GRID)); // the border
     EXPECT_EQ(rig.click(400.0f, 92.0f), 1);
 }
 
@@ -180,14 +183,15 @@ TEST(FlowStripPicture, TheExcessShowsWhenItsWindowCloses) {
     r.stage_out_min = 0.0f;
     rig.push(r);
     const ReadOut& excess = rig.state().analysis.memory().excess;
-    rig.draw(0.3f);  // clamped to 0.1 s
-    for (int i = 0; i < 6; ++i) rig.draw(0.0625f);
-    EXPECT_EQ(excess.shown, -120.0f);  // 0.475 s into the window
+    rig.draw(0.3f); // clamped to 0.1 s
+    for (int i = 0; i < 6; ++i)
+        rig.draw(0.0625f);
+    EXPECT_EQ(excess.shown, -120.0f); // 0.475 s into the window
     rig.draw(0.0625f);
     EXPECT_NEAR(excess.shown, 6.0206f, 1e-3);
     EXPECT_EQ(flow_blocks(flow_levels(r), rig.state().analysis.memory(), s, 0.0f)[2].value,
               "+6.0 dB over the ceiling");
 }
 
-}  // namespace
-}  // namespace tarn::editor
+} // namespace
+} // namespace tarn::editor

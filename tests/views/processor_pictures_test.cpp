@@ -50,5 +50,5 @@ TEST(ProcessorPictures, OvershootTicksFollowTheStage) {
     }
 }
 
-}  // namespace
-}  // namespace tarn::editor
+} // namespace
+} // namespace tarn::editor

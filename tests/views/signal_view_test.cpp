@@ -26,7 +26,8 @@ TEST(SignalScale, JumpsUpAndFallsTwoPercentOfTheWay) {
         {1.3f, 0.0f, 1.0f, 1.3f, "at the target it stays"},
         {nan, 0.0f, 1.0f, 1.3f, "a kept scale that is not a number is mended"},
     };
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(next_signal_scale(c.scale, c.peak, c.ceiling), c.next) << c.what;
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(next_signal_scale(c.scale, c.peak, c.ceiling), c.next) << c.what;
 
     MeterRecord loud{}, bad{};
     loud.input_min = -0.7f;
@@ -53,9 +54,10 @@ TEST(SignalView, TicksOnlyPastTheCeilingBand) {
     struct Case {
         float v;
         bool tick;
-    } cases[] = {{1.0f, false}, {1.0005f, false}, {1.0006f, true}, {-1.0006f, true},
-                 {-1.0f, false}, {0.0f, false},   {nan, false},     {-inf, true}};
-    for (const auto& c : cases) EXPECT_EQ(leaves_ceiling(c.v * 0.9f, 0.9f), c.tick) << c.v;
+    } cases[] = {{1.0f, false},  {1.0005f, false}, {1.0006f, true}, {-1.0006f, true},
+                 {-1.0f, false}, {0.0f, false},    {nan, false},    {-inf, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(leaves_ceiling(c.v * 0.9f, 0.9f), c.tick) << c.v;
 }
 
 // The default window's signal view, (16, 130) to (648, 430): the plot is
@@ -65,13 +67,18 @@ TEST(SignalView, TicksOnlyPastTheCeilingBand) {
 // the scale is 1.3 C, so y(C) = 291 - 95 / 1.3 = 217.9.
 constexpr Rect view{16.0f, 130.0f, 648.0f, 430.0f};
 constexpr float step = 582.0f / 749.0f;
-float x_of(int i) { return 28.0f + (static_cast<float>(i) + 0.5f) * step; }
+float x_of(int i) {
+    return 28.0f + (static_cast<float>(i) + 0.5f) * step;
+}
 
 struct SignalRig : test::ViewRig {
     test::Picture draw() {
         return frame([](EditorState& s) { draw_signal_view(view, s, s.analysis.settings()); });
     }
-    float ceiling() { return static_cast<float>(state().analysis.settings().threshold + state().analysis.settings().room); }
+    float ceiling() {
+        return static_cast<float>(state().analysis.settings().threshold +
+                                  state().analysis.settings().room);
+    }
     float y(float v) { return 291.0f - 95.0f * v / state().analysis.memory().signal_scale; }
 };
 
@@ -93,7 +100,7 @@ TEST(SignalViewPicture, AnEmptyHistoryWaitsWithTheGuidesDrawn) {
     SignalRig rig;
     ASSERT_TRUE(rig.ready());
     const auto p = rig.draw();
-    EXPECT_GT(p.ink(250, 283, 390, 300, 0x30), 20);  // "Waiting for audio", centred at (319, 291)
+    EXPECT_GT(p.ink(250, 283, 390, 300, 0x30), 20); // "Waiting for audio", centred at (319, 291)
     EXPECT_EQ(p.at(100.0f, 291.0f), test::rgb_of(COLOR_GRID));
     const test::Rgb band = test::over(with_alpha(COLOR_ACCENT, 26), COLOR_WINDOW);
     EXPECT_TRUE(test::near(p.at(100.0f, 222.0f), band)) << p.at(100.0f, 222.0f);
@@ -103,9 +110,9 @@ TEST(SignalViewPicture, AnEmptyHistoryWaitsWithTheGuidesDrawn) {
     EXPECT_GT(p.ink(614, 212, 624, 224), 10);
     EXPECT_EQ(p.ink(614, 222, 624, 232, 0x20), 0);
 
-    rig.set("buffer", "6");  // the threshold now 36 points under the ceiling
+    rig.set("buffer", "6"); // the threshold now 36 points under the ceiling
     const auto apart = rig.draw();
-    EXPECT_GT(apart.ink(614, 249, 624, 260, 0x40), 5);  // "T" at y 254.4
+    EXPECT_GT(apart.ink(614, 249, 624, 260, 0x40), 5); // "T" at y 254.4
 }
 
 TEST(SignalViewPicture, BandsOvershootTicksAndStrips) {
@@ -113,17 +120,21 @@ TEST(SignalViewPicture, BandsOvershootTicksAndStrips) {
     ASSERT_TRUE(rig.ready());
     const float c = rig.ceiling();
     std::vector<MeterRecord> h(749, window_of(0.8f, 0.5f));
-    h[300].stage_out_max = 1.2f * c;   // a tick up from the ceiling
-    h[500].stage_out_min = -10.0f;     // a tick down, clamped to the scale
-    h[400].stage_out_max = 1.0004f * c;  // within 0.05 %: no tick
-    for (int i = 590; i <= 610; ++i) h[i].env_gain_min = 0.0f;  // the full 28 points
-    for (int i = 640; i <= 660; ++i) h[i].stage_in_peak = 1.0f;  // 6 dB: 14 points
-    for (int i = 700; i <= 720; ++i) h[i] = window_of(1e-7f, 1e-9f);  // too quiet for a stage reduction
-    for (const auto& r : h) rig.push(r);
+    h[300].stage_out_max = 1.2f * c;    // a tick up from the ceiling
+    h[500].stage_out_min = -10.0f;      // a tick down, clamped to the scale
+    h[400].stage_out_max = 1.0004f * c; // within 0.05 %: no tick
+    for (int i = 590; i <= 610; ++i)
+        h[i].env_gain_min = 0.0f; // the full 28 points
+    for (int i = 640; i <= 660; ++i)
+        h[i].stage_in_peak = 1.0f; // 6 dB: 14 points
+    for (int i = 700; i <= 720; ++i)
+        h[i] = window_of(1e-7f, 1e-9f); // too quiet for a stage reduction
+    for (const auto& r : h)
+        rig.push(r);
     const auto p = rig.draw();
     ASSERT_FLOAT_EQ(rig.state().analysis.memory().signal_scale, 1.3f * c);
 
-    EXPECT_EQ(p.at(100.0f, 240.0f), test::rgb_of(rgb(0x464646)));  // input beyond the output
+    EXPECT_EQ(p.at(100.0f, 240.0f), test::rgb_of(rgb(0x464646))); // input beyond the output
     EXPECT_EQ(p.at(100.0f, 260.0f), test::rgb_of(COLOR_LEVEL));
     EXPECT_EQ(p.at(100.0f, 222.0f), test::over(with_alpha(COLOR_ACCENT, 26), COLOR_WINDOW));
 
@@ -157,8 +168,10 @@ TEST(SignalViewPicture, APeakOfOneRecordKeepsItsHeight) {
     SignalRig rig;
     ASSERT_TRUE(rig.ready());
     std::vector<MeterRecord> h(749, window_of(0.1f, 0.1f));
-    for (const int i : {301, 402, 503}) h[i] = window_of(0.9f, 0.9f);
-    for (const auto& r : h) rig.push(r);
+    for (const int i : {301, 402, 503})
+        h[i] = window_of(0.9f, 0.9f);
+    for (const auto& r : h)
+        rig.push(r);
     const auto p = rig.draw();
     for (const int i : {301, 402, 503}) {
         EXPECT_EQ(p.at(x_of(i), rig.y(0.9f) + 0.5f), test::rgb_of(COLOR_LEVEL)) << i;
@@ -173,7 +186,8 @@ TEST(SignalViewPicture, OnlyTheNewest749RecordsAndAShortHistoryAtTheRight) {
     rig.push(window_of(2.0f, 2.0f), 10);
     auto p = rig.draw();
     EXPECT_FLOAT_EQ(rig.state().analysis.memory().signal_scale, 2.12f);
-    EXPECT_EQ(p.at(606.0f, 260.0f), test::rgb_of(COLOR_LEVEL));  // ten records against the right edge
+    EXPECT_EQ(p.at(606.0f, 260.0f),
+              test::rgb_of(COLOR_LEVEL)); // ten records against the right edge
     EXPECT_EQ(p.at(590.0f, 260.0f), body);
 
     // 751 loud records, then 749 quiet ones: the loud ones are out of view
@@ -183,9 +197,10 @@ TEST(SignalViewPicture, OnlyTheNewest749RecordsAndAShortHistoryAtTheRight) {
     p = rig.draw();
     EXPECT_EQ(rig.state().analysis.size(), 1500u);
     EXPECT_FLOAT_EQ(rig.state().analysis.memory().signal_scale, 2.12f + 0.02f * (1.3f * c - 2.12f));
-    for (const float x : {20.0f, 29.0f, 300.0f, 605.0f}) EXPECT_NE(p.at(x, 240.0f), test::rgb_of(COLOR_LEVEL)) << x;
+    for (const float x : {20.0f, 29.0f, 300.0f, 605.0f})
+        EXPECT_NE(p.at(x, 240.0f), test::rgb_of(COLOR_LEVEL)) << x;
     EXPECT_EQ(p.at(300.0f, 289.0f), test::rgb_of(COLOR_LEVEL));
 }
 
-}  // namespace
-}  // namespace tarn::editor
+} // namespace
+} // namespace tarn::editor

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <ostream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +34,9 @@ struct Rgb {
     }
 };
 
-inline Rgb rgb_of(Color c) { return {c.r, c.g, c.b}; }
+inline Rgb rgb_of(Color c) {
+    return {c.r, c.g, c.b};
+}
 
 // What drawing colour c (premultiplied) over an opaque colour leaves: the
 // toolkit blends the straight colour to_imgui gives, whose channels are
@@ -48,7 +50,8 @@ inline Rgb over(Color c, Color below) {
 }
 
 inline bool near(Rgb a, Rgb b, int tolerance = 2) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 struct Picture {
@@ -75,7 +78,7 @@ struct Picture {
 };
 
 class ViewRig {
-public:
+  public:
     using Draw = std::function<void(EditorState&)>;
 
     explicit ViewRig(float scale = 1.0f) : ViewRig(MeterRing::create(), scale) {}
@@ -84,24 +87,29 @@ public:
 
     // Appends records to the feed; the next frame drains them.
     void push(const MeterRecord& r, int count = 1) {
-        for (int i = 0; i < count; ++i) producer_.push(r);
+        for (int i = 0; i < count; ++i)
+            producer_.push(r);
     }
     // Sets a parameter from its text, as typed.
     void set(const std::string& id, const std::string& text) {
         fw::Param& p = *params_->find_by_id(id);
         p.set_normalized(*p.parse(text));
     }
-    void pointer(fw::EditorEvent::Kind kind, float x, float y) { content_.event({.kind = kind, .x = x, .y = y}); }
+    void pointer(fw::EditorEvent::Kind kind, float x, float y) {
+        content_.event({.kind = kind, .x = x, .y = y});
+    }
 
     // One frame: drains the feed, sets the toolkit's frame interval, draws.
     Picture frame(const Draw& draw, float frame_seconds = 1.0f / 60.0f) {
         client_->draw = draw;
         client_->frame_seconds = frame_seconds;
         content_.frame(gl_->width(), gl_->height());
-        Picture p{static_cast<int>(gl_->width()), static_cast<int>(gl_->height()), scale_, gl_->read_pixels()};
+        Picture p{static_cast<int>(gl_->width()), static_cast<int>(gl_->height()), scale_,
+                  gl_->read_pixels()};
         if (const char* dump = std::getenv("TARN_VIEWS_DUMP")) {
             static int n = 0;
-            shot::write_png(std::string(dump) + std::to_string(n++) + ".png", {gl_->width(), gl_->height(), p.rgba});
+            shot::write_png(std::string(dump) + std::to_string(n++) + ".png",
+                            {gl_->width(), gl_->height(), p.rgba});
         }
         return p;
     }
@@ -109,7 +117,7 @@ public:
     EditorState& state() { return *state_; }
     ~ViewRig() { content_.detach(); }
 
-private:
+  private:
     struct NoFocus final : fw::EditorWindowHost {
         void set_keyboard_focus(bool) override {}
     };
@@ -127,7 +135,7 @@ private:
             ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
             ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
             ImGui::Begin("views", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
-            ImGui::PopStyleVar(2);  // hover texts keep the theme's padding and border
+            ImGui::PopStyleVar(2); // hover texts keep the theme's padding and border
             fw::sharpen_edges();
             draw(state);
             ImGui::End();
@@ -139,9 +147,10 @@ private:
 
     ViewRig(std::pair<MeterRing::Producer, MeterRing::Consumer> ends, float scale)
         : producer_(std::move(ends.first)), params_(TarnParams::create()),
-          state_(std::make_shared<EditorState>(params_, std::make_shared<MeterFeed>(std::move(ends.second)))),
-          gl_(shot::HeadlessGl::create(static_cast<uint32_t>(1120 * scale), static_cast<uint32_t>(720 * scale),
-                                       error_)),
+          state_(std::make_shared<EditorState>(
+              params_, std::make_shared<MeterFeed>(std::move(ends.second)))),
+          gl_(shot::HeadlessGl::create(static_cast<uint32_t>(1120 * scale),
+                                       static_cast<uint32_t>(720 * scale), error_)),
           scale_(scale) {
         attached_ = gl_ != nullptr && content_.attach(focus_, scale);
     }
@@ -164,4 +173,4 @@ private:
     bool attached_ = false;
 };
 
-}  // namespace tarn::editor::test
+} // namespace tarn::editor::test

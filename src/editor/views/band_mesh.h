@@ -13,8 +13,8 @@ namespace tarn::editor {
 
 struct BandColumn {
     float x = 0.0f;
-    float top = 0.0f;     // y of the upper edge
-    float bottom = 0.0f;  // y of the lower edge, at or below top
+    float top = 0.0f;    // y of the upper edge
+    float bottom = 0.0f; // y of the lower edge, at or below top
 };
 
 // Fills the band through n columns, column(i) for i = 0 .. n - 1 with x
@@ -25,19 +25,18 @@ struct BandColumn {
 // pixel centre at full height and the rasteriser gets no sliver triangles.
 // Spans where the band has no height get no triangles; fewer than two pixel
 // columns enclose nothing and draw nothing.
-template <typename Column>
-void paint_band(int n, Color color, Column&& column) {
+template <typename Column> void paint_band(int n, Color color, Column&& column) {
     if (n < 2) return;
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImU32 col = to_imgui(color);
     const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
     const float framebuffer_scale = ImGui::GetIO().DisplayFramebufferScale.x;
-    const float scale = framebuffer_scale > 0.0f ? framebuffer_scale : 1.0f;  // pixels per point
+    const float scale = framebuffer_scale > 0.0f ? framebuffer_scale : 1.0f; // pixels per point
     const auto pixel_of = [scale](float x) { return std::floor(x * scale); };
     list.PrimReserve(6 * (n - 1), 2 * n);
     const auto first = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
     int written = 0, triangles = 0;
-    bool open_last = false;  // whether the last column written has any height
+    bool open_last = false; // whether the last column written has any height
     const auto emit = [&](float pixel, const BandColumn& c) {
         const float x = (pixel + 0.5f) / scale;
         list.PrimWriteVtx(ImVec2(x, c.top), uv, col);
@@ -46,7 +45,8 @@ void paint_band(int n, Color color, Column&& column) {
         const bool open = c.bottom > c.top;
         if (written > 0 && (open || open_last)) {
             const auto top = static_cast<ImDrawIdx>(first + 2 * (written - 1));
-            for (const int k : {0, 1, 2, 1, 3, 2}) list.PrimWriteIdx(static_cast<ImDrawIdx>(top + k));
+            for (const int k : {0, 1, 2, 1, 3, 2})
+                list.PrimWriteIdx(static_cast<ImDrawIdx>(top + k));
             triangles += 2;
         }
         open_last = open;
@@ -69,4 +69,4 @@ void paint_band(int n, Color color, Column&& column) {
     list.PrimUnreserve(6 * (n - 1) - 3 * triangles, 2 * (n - written));
 }
 
-}  // namespace tarn::editor
+} // namespace tarn::editor

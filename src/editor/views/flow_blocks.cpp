@@ -10,10 +10,14 @@ namespace {
 
 constexpr Color input_grey = rgb(0x9a9a9a);
 
-float db_of(float linear) { return 20.0f * std::log10(std::fmax(linear, 1e-12f)); }
+float db_of(float linear) {
+    return 20.0f * std::log10(std::fmax(linear, 1e-12f));
+}
 
 // A reduction as the strip writes it: "−3.2 dB".
-std::string reduction_text(float shown_db) { return one_decimal(std::fmax(shown_db, 0.0f), MINUS_SIGN, " dB"); }
+std::string reduction_text(float shown_db) {
+    return one_decimal(std::fmax(shown_db, 0.0f), MINUS_SIGN, " dB");
+}
 
 std::string stage_text(const AnalysisMemory& m) {
     if (m.excess.shown > 0.005f) return one_decimal(m.excess.shown, "+", " dB over the ceiling");
@@ -24,7 +28,7 @@ std::string output_text(float shown_db) {
     return shown_db < -99.0f ? "-∞ dBFS" : one_decimal(shown_db, {}, " dBFS");
 }
 
-}  // namespace
+} // namespace
 
 FlowLevels flow_levels(const std::optional<MeterRecord>& newest) {
     if (!newest) return {};
@@ -46,11 +50,12 @@ std::array<FlowBlock, 4> flow_blocks(const FlowLevels& levels, const AnalysisMem
     const float env_shown = memory.meters[meter_env].read_out.shown;
     return {{
         {signed_one_decimal(drive_db, " dB drive"), "INPUT", input_grey, 0.0f, true},
-        {s.envelope_on ? reduction_text(env_shown) : "off", "ENVELOPE", COLOR_ENVELOPE, envelope_reduction,
-         s.envelope_on},
-        {stage_text(memory), s.residual ? "RESIDUAL" : "SATURATOR", COLOR_STAGE, stage_reduction, true},
+        {s.envelope_on ? reduction_text(env_shown) : "off", "ENVELOPE", COLOR_ENVELOPE,
+         envelope_reduction, s.envelope_on},
+        {stage_text(memory), s.residual ? "RESIDUAL" : "SATURATOR", COLOR_STAGE, stage_reduction,
+         true},
         {output_text(memory.meters[meter_out].read_out.shown), "OUTPUT", COLOR_LEVEL, 0.0f, true},
     }};
 }
 
-}  // namespace tarn::editor
+} // namespace tarn::editor

@@ -15,10 +15,10 @@
 namespace tarn::editor {
 
 struct FlowBlock {
-    std::string value;  // the figure under the label
+    std::string value; // the figure under the label
     const char* label = "";
     Color color;
-    float intensity = 0.0f;  // 0 at rest, 1 fully lit; not clamped
+    float intensity = 0.0f; // 0 at rest, 1 fully lit; not clamped
     bool active = true;
 };
 
@@ -43,4 +43,4 @@ float ceiling_excess_db(const FlowLevels& levels, const dsp::LimiterSettings& s)
 std::array<FlowBlock, 4> flow_blocks(const FlowLevels& levels, const AnalysisMemory& memory,
                                      const dsp::LimiterSettings& s, float drive_db);
 
-}  // namespace tarn::editor
+} // namespace tarn::editor

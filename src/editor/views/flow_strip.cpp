@@ -16,7 +16,7 @@
 namespace tarn::editor {
 namespace {
 
-constexpr float gap = 34.0f;  // between blocks, where the arrows sit
+constexpr float gap = 34.0f; // between blocks, where the arrows sit
 constexpr float corner_radius = 10.0f;
 constexpr FontStyle label_font{12.0f, Family::semibold};
 constexpr FontStyle value_font{12.0f, Family::regular};
@@ -33,22 +33,29 @@ constexpr BlockAction actions[4] = {
     {0, nullptr},
 };
 
-float unit(float t) { return std::fmin(std::fmax(t, 0.0f), 1.0f); }
+float unit(float t) {
+    return std::fmin(std::fmax(t, 0.0f), 1.0f);
+}
 
 // The arrow from a block's right edge across the gap to the next block.
 void draw_arrow(float from_x, float cy) {
     paint_shape(Segment{{from_x + 6.0f, cy}, {from_x + 26.0f, cy}, 1.5f, COLOR_LINE});
-    const Point tip[] = {{from_x + 28.0f, cy}, {from_x + 21.0f, cy - 4.5f}, {from_x + 21.0f, cy + 4.5f}};
+    const Point tip[] = {
+        {from_x + 28.0f, cy}, {from_x + 21.0f, cy - 4.5f}, {from_x + 21.0f, cy + 4.5f}};
     paint_shape(Polyline{tip, true, COLOR_LINE, 0.0f, COLOR_LINE});
 }
 
 void draw_block(const FlowBlock& b, const Rect& r, bool hovered, bool thick_when_hovered) {
     const float t = unit(b.intensity);
     const float cy = (r.top + r.bottom) * 0.5f;
-    paint_rect(r, corner_radius, mix_color(COLOR_WINDOW, b.color, unit(0.55f * t)), 0.0f, COLOR_WINDOW);
-    const Color border = b.active ? mix_color(COLOR_GRID, b.color, unit(0.35f + 0.65f * t)) : COLOR_GRID;
-    paint_rect(r, corner_radius, Color{0, 0, 0, 0}, hovered && thick_when_hovered ? 2.0f : 1.0f, border);
-    paint_text({r.left + 14.0f, cy - 8.0f}, LEFT_CENTRE, b.label, label_font, b.active ? COLOR_TEXT : COLOR_DISABLED);
+    paint_rect(r, corner_radius, mix_color(COLOR_WINDOW, b.color, unit(0.55f * t)), 0.0f,
+               COLOR_WINDOW);
+    const Color border =
+        b.active ? mix_color(COLOR_GRID, b.color, unit(0.35f + 0.65f * t)) : COLOR_GRID;
+    paint_rect(r, corner_radius, Color{0, 0, 0, 0}, hovered && thick_when_hovered ? 2.0f : 1.0f,
+               border);
+    paint_text({r.left + 14.0f, cy - 8.0f}, LEFT_CENTRE, b.label, label_font,
+               b.active ? COLOR_TEXT : COLOR_DISABLED);
     const auto grey = static_cast<std::uint8_t>(std::lround(130.0f + 104.0f * t));
     paint_text({r.left + 14.0f, cy + 9.0f}, LEFT_CENTRE, b.value, value_font,
                b.active ? Color{grey, grey, grey, 255} : COLOR_DISABLED);
@@ -56,9 +63,10 @@ void draw_block(const FlowBlock& b, const Rect& r, bool hovered, bool thick_when
     paint_circle({r.right - 16.0f, cy}, 5.0f, dot);
 }
 
-}  // namespace
+} // namespace
 
-int draw_flow_strip(const Rect& r, EditorState& state, const dsp::LimiterSettings& settings, float drive_db) {
+int draw_flow_strip(const Rect& r, EditorState& state, const dsp::LimiterSettings& settings,
+                    float drive_db) {
     AnalysisState& analysis = state.analysis;
     AnalysisMemory& memory = analysis.memory();
     const FlowLevels levels = flow_levels(analysis.latest());
@@ -90,4 +98,4 @@ int draw_flow_strip(const Rect& r, EditorState& state, const dsp::LimiterSetting
     return clicked;
 }
 
-}  // namespace tarn::editor
+} // namespace tarn::editor

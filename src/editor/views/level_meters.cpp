@@ -15,18 +15,24 @@ float db_of(float linear) {
     return 20.0f * std::log10(std::fmin(std::fmax(linear, 1e-12f), 1e12f));
 }
 
-bool is_level(MeterIndex m) { return m == meter_in || m == meter_out; }
+bool is_level(MeterIndex m) {
+    return m == meter_in || m == meter_out;
+}
 
-}  // namespace
+} // namespace
 
 std::array<float, meter_count> meter_quantities(const MeterRecord& r) {
     const float input = std::fmax(r.input_max, -r.input_min);
     const float out = std::fmax(r.stage_out_max, -r.stage_out_min);
-    const float stage = r.stage_in_peak > 1e-6f ? std::fmax(db_of(r.stage_in_peak) - db_of(out), 0.0f) : 0.0f;
-    return {db_of(input), -db_of(r.env_gain_min), stage, db_of(std::fmax(out, 0.0f) * r.output_gain)};
+    const float stage =
+        r.stage_in_peak > 1e-6f ? std::fmax(db_of(r.stage_in_peak) - db_of(out), 0.0f) : 0.0f;
+    return {db_of(input), -db_of(r.env_gain_min), stage,
+            db_of(std::fmax(out, 0.0f) * r.output_gain)};
 }
 
-float meter_fall_rate(MeterIndex m) { return is_level(m) ? 20.0f : 15.0f; }
+float meter_fall_rate(MeterIndex m) {
+    return is_level(m) ? 20.0f : 15.0f;
+}
 
 void advance_meter(LevelMemory& m, MeterIndex which, float q, float dt) {
     if (m.displayed < q)
@@ -44,7 +50,7 @@ void advance_meter(LevelMemory& m, MeterIndex which, float q, float dt) {
 
 float meter_fraction(MeterIndex m, float db) {
     const float n = is_level(m) ? (db + 36.0f) / 42.0f : db / 18.0f;
-    return std::fmin(std::fmax(n, 0.0f), 1.0f);  // a NaN gives 0
+    return std::fmin(std::fmax(n, 0.0f), 1.0f); // a NaN gives 0
 }
 
 std::string meter_text(MeterIndex m, float db) {
@@ -53,4 +59,4 @@ std::string meter_text(MeterIndex m, float db) {
     return v >= 0.05f ? one_decimal(v, MINUS_SIGN) : "0.0";
 }
 
-}  // namespace tarn::editor
+} // namespace tarn::editor

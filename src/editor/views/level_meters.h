@@ -38,4 +38,4 @@ float meter_fraction(MeterIndex m, float db);
 // reductions with the minus sign U+2212, and "0.0" under 0.05 dB.
 std::string meter_text(MeterIndex m, float db);
 
-}  // namespace tarn::editor
+} // namespace tarn::editor

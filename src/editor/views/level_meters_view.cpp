@@ -21,9 +21,12 @@ constexpr FontStyle label_font{10.5f, Family::semibold};
 constexpr FontStyle read_out_font{10.5f, Family::regular};
 
 // Levels fill up from the bottom, reductions down from the top.
-bool grows_up(MeterIndex m) { return m == meter_in || m == meter_out; }
+bool grows_up(MeterIndex m) {
+    return m == meter_in || m == meter_out;
+}
 
-void draw_meter(MeterIndex m, const LevelMemory& memory, Rect bar, float label_y, float read_out_y) {
+void draw_meter(MeterIndex m, const LevelMemory& memory, Rect bar, float label_y,
+                float read_out_y) {
     const float cx = (bar.left + bar.right) * 0.5f;
     const float h = bar.height();
     paint_rect(bar, 3.0f, COLOR_BACKGROUND, 0.0f, COLOR_BACKGROUND);
@@ -40,17 +43,19 @@ void draw_meter(MeterIndex m, const LevelMemory& memory, Rect bar, float label_y
         const float y = grows_up(m) ? bar.bottom - g * h : bar.top + g * h;
         paint_shape(Segment{{bar.left, y}, {bar.right, y}, 1.5f, COLOR_TEXT});
     }
-    paint_text({cx, read_out_y}, CENTRE_CENTRE, meter_text(m, memory.read_out.shown), read_out_font, COLOR_TEXT);
+    paint_text({cx, read_out_y}, CENTRE_CENTRE, meter_text(m, memory.read_out.shown), read_out_font,
+               COLOR_TEXT);
 }
 
-}  // namespace
+} // namespace
 
 void draw_level_meters(const Rect& r, EditorState& state, float frame_seconds) {
     AnalysisState& analysis = state.analysis;
     const float dt = meter_frame_seconds(frame_seconds);
     const auto q = meter_quantities(analysis.latest().value_or(resting_record));
     auto& meters = analysis.memory().meters;
-    for (std::size_t i = 0; i < meter_count; ++i) advance_meter(meters[i], MeterIndex(i), q[i], dt);
+    for (std::size_t i = 0; i < meter_count; ++i)
+        advance_meter(meters[i], MeterIndex(i), q[i], dt);
 
     paint_rect(r, 10.0f, COLOR_WINDOW, 0.0f, COLOR_WINDOW);
     paint_rect(r, 10.0f, Color{0, 0, 0, 0}, 1.0f, COLOR_GRID);
@@ -62,4 +67,4 @@ void draw_level_meters(const Rect& r, EditorState& state, float frame_seconds) {
     }
 }
 
-}  // namespace tarn::editor
+} // namespace tarn::editor

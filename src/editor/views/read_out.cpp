@@ -19,4 +19,4 @@ void advance_read_out(ReadOut& r, float q, float dt) {
     }
 }
 
-}  // namespace tarn::editor
+} // namespace tarn::editor

@@ -14,4 +14,4 @@ float meter_frame_seconds(float frame_seconds);
 // 0.5 s, the read-out shows its highest value and a new window starts.
 void advance_read_out(ReadOut& r, float q, float dt);
 
-}  // namespace tarn::editor
+} // namespace tarn::editor

@@ -13,10 +13,10 @@ namespace tarn::editor {
 inline constexpr int signal_records = 749;
 
 struct SignalFrame {
-    Rect plot;           // the panel's content rectangle
-    Rect wave;           // the waveform area: 34 off the top and bottom, 26 off the right
-    AmplitudeAxis axis;  // amplitudes onto the waveform area
-    float ceiling = 1.0f;  // linear
+    Rect plot;            // the panel's content rectangle
+    Rect wave;            // the waveform area: 34 off the top and bottom, 26 off the right
+    AmplitudeAxis axis;   // amplitudes onto the waveform area
+    float ceiling = 1.0f; // linear
 };
 
 SignalFrame signal_frame(Rect plot, float scale, float ceiling);
@@ -30,4 +30,4 @@ bool leaves_ceiling(float v, float ceiling);
 // edge). [main-thread], inside a frame.
 void draw_signal_traces(const SignalFrame& f, std::span<const MeterRecord> records);
 
-}  // namespace tarn::editor
+} // namespace tarn::editor

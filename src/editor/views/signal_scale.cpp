@@ -6,20 +6,23 @@
 namespace tarn::editor {
 namespace {
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
+float finite_or_zero(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
 
-}  // namespace
+} // namespace
 
 float signal_peak(std::span<const MeterRecord> records) {
     float peak = 0.0f;
     for (const MeterRecord& r : records)
-        peak = std::fmax(peak, std::fmax(finite_or_zero(r.input_max), finite_or_zero(-r.input_min)));
+        peak =
+            std::fmax(peak, std::fmax(finite_or_zero(r.input_max), finite_or_zero(-r.input_min)));
     return peak;
 }
 
 float next_signal_scale(float scale, float peak, float ceiling) {
     const float target = std::fmax(1.06f * peak, 1.3f * ceiling);
-    if (!(scale >= target)) return target;  // also mends a kept scale that is not a number
+    if (!(scale >= target)) return target; // also mends a kept scale that is not a number
     return scale + 0.02f * (target - scale);
 }
 
@@ -31,4 +34,4 @@ float AmplitudeAxis::y(float v) const {
     return mid - half * std::clamp(v, -s, s) / s;
 }
 
-}  // namespace tarn::editor
+} // namespace tarn::editor

@@ -17,9 +17,9 @@ float next_signal_scale(float scale, float peak, float ceiling);
 
 // Amplitude to y in the waveform area: +s at the top, -s at the bottom.
 struct AmplitudeAxis {
-    float mid = 0.0f;   // y of amplitude 0
-    float half = 0.0f;  // half the area's height
-    float s = 1.0f;     // the scale, at least 1e-6
+    float mid = 0.0f;  // y of amplitude 0
+    float half = 0.0f; // half the area's height
+    float s = 1.0f;    // the scale, at least 1e-6
 
     AmplitudeAxis(float top, float bottom, float scale);
     // Clamped to the scale; a NaN lands on the centre line.
@@ -28,4 +28,4 @@ struct AmplitudeAxis {
     float y_unclamped(float v) const { return mid - half * v / s; }
 };
 
-}  // namespace tarn::editor
+} // namespace tarn::editor

@@ -8,22 +8,27 @@
 namespace tarn::editor {
 namespace {
 
-constexpr float strip_depth = 28.0f;      // points for 12 dB of reduction
+constexpr float strip_depth = 28.0f; // points for 12 dB of reduction
 constexpr float strip_range_db = 12.0f;
 constexpr FontStyle tag_font{10.5f, Family::regular};
 
-float db_of(float linear) { return 20.0f * std::log10(std::fmax(linear, 1e-12f)); }
+float db_of(float linear) {
+    return 20.0f * std::log10(std::fmax(linear, 1e-12f));
+}
 
 // Record i of n: the newest sits half a step inside the right edge, and a
 // short history is drawn against that edge.
 struct TimeAxis {
     float right = 0.0f, step = 0.0f;
     int n = 0;
-    float x(int i) const { return right - static_cast<float>(n) * step + (static_cast<float>(i) + 0.5f) * step; }
+    float x(int i) const {
+        return right - static_cast<float>(n) * step + (static_cast<float>(i) + 0.5f) * step;
+    }
 };
 
 // Red ticks from the ceiling to each extreme that left it by more than 0.05 %.
-void draw_overshoots(const SignalFrame& f, const TimeAxis& t, std::span<const MeterRecord> records) {
+void draw_overshoots(const SignalFrame& f, const TimeAxis& t,
+                     std::span<const MeterRecord> records) {
     const float half_width = 0.5f * std::fmax(t.step, 1.5f);
     for (int i = 0; i < t.n; ++i) {
         const float x = t.x(i);
@@ -31,8 +36,8 @@ void draw_overshoots(const SignalFrame& f, const TimeAxis& t, std::span<const Me
             if (!leaves_ceiling(v, f.ceiling)) continue;
             const float from = f.axis.y(std::copysign(f.ceiling, v));
             const float to = f.axis.y(v);
-            paint_rect({x - half_width, std::fmin(from, to), x + half_width, std::fmax(from, to)}, 0.0f,
-                       COLOR_ENVELOPE, 0.0f, COLOR_ENVELOPE);
+            paint_rect({x - half_width, std::fmin(from, to), x + half_width, std::fmax(from, to)},
+                       0.0f, COLOR_ENVELOPE, 0.0f, COLOR_ENVELOPE);
         }
     }
 }
@@ -44,7 +49,8 @@ float strip_height(float reduction_db) {
 // The stage's peak reduction of a record, in dB; none without a stage input.
 float stage_reduction(const MeterRecord& r) {
     if (!(r.stage_in_peak > 1e-6f)) return 0.0f;
-    return std::fmax(db_of(r.stage_in_peak) - db_of(std::fmax(r.stage_out_max, -r.stage_out_min)), 0.0f);
+    return std::fmax(db_of(r.stage_in_peak) - db_of(std::fmax(r.stage_out_max, -r.stage_out_min)),
+                     0.0f);
 }
 
 // A small text on a dark pill, so it reads over the strips.
@@ -56,9 +62,11 @@ void draw_tag(Point pos, Anchor anchor, const char* text, Color color) {
     paint_text(pos, anchor, text, tag_font, color);
 }
 
-}  // namespace
+} // namespace
 
-bool leaves_ceiling(float v, float ceiling) { return std::fabs(v) > 1.0005f * ceiling; }
+bool leaves_ceiling(float v, float ceiling) {
+    return std::fabs(v) > 1.0005f * ceiling;
+}
 
 SignalFrame signal_frame(Rect plot, float scale, float ceiling) {
     const Rect wave{plot.left, plot.top + 34.0f, plot.right - 26.0f, plot.bottom - 34.0f};
@@ -91,4 +99,4 @@ void draw_signal_traces(const SignalFrame& f, std::span<const MeterRecord> recor
     draw_tag({f.plot.left + 2.0f, y_bot - 3.0f}, LEFT_BOTTOM, "stage", COLOR_STAGE);
 }
 
-}  // namespace tarn::editor
+} // namespace tarn::editor

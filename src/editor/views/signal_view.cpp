@@ -19,7 +19,7 @@ namespace {
 constexpr Color input_grey = rgb(0x464646);
 constexpr FontStyle legend_font{11.0f, Family::regular};
 constexpr FontStyle mark_font{11.0f, Family::semibold};
-constexpr float dash = 4.0f;  // dash and gap of the threshold lines
+constexpr float dash = 4.0f; // dash and gap of the threshold lines
 
 // Built from the right edge: the swatch sits left of its label.
 void draw_legend(const Rect& view) {
@@ -27,8 +27,10 @@ void draw_legend(const Rect& view) {
         const char* label;
         Color color;
     };
-    constexpr Entry entries[] = {
-        {"Stage", COLOR_STAGE}, {"Envelope", COLOR_ENVELOPE}, {"Output", COLOR_LEVEL}, {"Input", input_grey}};
+    constexpr Entry entries[] = {{"Stage", COLOR_STAGE},
+                                 {"Envelope", COLOR_ENVELOPE},
+                                 {"Output", COLOR_LEVEL},
+                                 {"Input", input_grey}};
     const float y = view.top + 17.0f;
     float x = view.right - 14.0f;
     for (const Entry& e : entries) {
@@ -52,8 +54,8 @@ void draw_guides(const SignalFrame& f, float threshold, float sign) {
     const float yt = f.axis.y_unclamped(sign * threshold);
     const float yc = f.axis.y_unclamped(sign * f.ceiling);
     const Rect& s = f.wave;
-    paint_rect({s.left, std::fmin(yt, yc), s.right, std::fmax(yt, yc)}, 0.0f, with_alpha(COLOR_ACCENT, 26), 0.0f,
-               COLOR_ACCENT);
+    paint_rect({s.left, std::fmin(yt, yc), s.right, std::fmax(yt, yc)}, 0.0f,
+               with_alpha(COLOR_ACCENT, 26), 0.0f, COLOR_ACCENT);
     dashed_line(s.left, s.right, yt, COLOR_DISABLED);
     paint_shape(Segment{{s.left, yc}, {s.right, yc}, 1.0f, with_alpha(COLOR_ENVELOPE, 150)});
 }
@@ -68,7 +70,7 @@ void draw_marks(const SignalFrame& f, float threshold) {
     if (yt - yc > 12.0f) paint_text({x, yt}, LEFT_CENTRE, "T", mark_font, COLOR_LABEL);
 }
 
-}  // namespace
+} // namespace
 
 void draw_signal_view(const Rect& r, EditorState& state, const dsp::LimiterSettings& settings) {
     const Rect plot = draw_panel(r, "Signal", COLOR_LEVEL);
@@ -87,12 +89,12 @@ void draw_signal_view(const Rect& r, EditorState& state, const dsp::LimiterSetti
     paint_shape(Segment{{f.wave.left, f.axis.mid}, {f.wave.right, f.axis.mid}, 1.0f, COLOR_GRID});
     draw_marks(f, threshold);
     if (records.empty()) {
-        paint_text({(f.wave.left + f.wave.right) * 0.5f, f.axis.mid}, CENTRE_CENTRE, "Waiting for audio",
-                   FontStyle{13.0f, Family::regular}, COLOR_DISABLED);
+        paint_text({(f.wave.left + f.wave.right) * 0.5f, f.axis.mid}, CENTRE_CENTRE,
+                   "Waiting for audio", FontStyle{13.0f, Family::regular}, COLOR_DISABLED);
     } else {
         draw_signal_traces(f, records);
     }
     ImGui::PopClipRect();
 }
 
-}  // namespace tarn::editor
+} // namespace tarn::editor

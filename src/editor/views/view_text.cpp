@@ -16,12 +16,14 @@ std::string format(const char* pattern, std::string_view before, float v, std::s
     return text;
 }
 
-}  // namespace
+} // namespace
 
 std::string one_decimal(float v, std::string_view before, std::string_view after) {
     return format("%.*s%.1f%.*s", before, v, after);
 }
 
-std::string signed_one_decimal(float v, std::string_view after) { return format("%.*s%+.1f%.*s", {}, v, after); }
+std::string signed_one_decimal(float v, std::string_view after) {
+    return format("%.*s%+.1f%.*s", {}, v, after);
+}
 
-}  // namespace tarn::editor
+} // namespace tarn::editor

@@ -15,4 +15,4 @@ std::string one_decimal(float v, std::string_view before = {}, std::string_view 
 // The same with the number's sign always written: "+0.0", "+3.5", "-1.2".
 std::string signed_one_decimal(float v, std::string_view after = {});
 
-}  // namespace tarn::editor
+} // namespace tarn::editor
