@@ -106,6 +106,8 @@ class ViewRig {
         content_.frame(gl_->width(), gl_->height());
         Picture p{static_cast<int>(gl_->width()), static_cast<int>(gl_->height()), scale_,
                   gl_->read_pixels()};
+        // TARN_VIEWS_DUMP=/tmp/view- writes every frame as /tmp/view-0.png, -1, ...
+        // to look at what a test probes.
         if (const char* dump = std::getenv("TARN_VIEWS_DUMP")) {
             static int n = 0;
             shot::write_png(std::string(dump) + std::to_string(n++) + ".png",
