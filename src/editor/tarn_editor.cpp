@@ -68,9 +68,10 @@ void TarnEditor::draw_frame() {
 }
 
 std::unique_ptr<fw::EditorContent> make_editor_content(std::shared_ptr<EditorState> state,
-                                                       fw::GestureSink* gestures) {
-    return std::make_unique<fw::ImGuiEditor>(
-        std::make_unique<TarnEditor>(std::move(state), gestures));
+                                                       fw::GestureSink* gestures,
+                                                       std::function<double()> clock) {
+    return std::make_unique<fw::ImGuiEditor>(std::make_unique<TarnEditor>(std::move(state), gestures),
+                                             std::move(clock));
 }
 
 }  // namespace tarn::editor
