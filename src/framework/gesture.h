@@ -11,10 +11,12 @@ class Param;
 class GestureSink {
 public:
     virtual ~GestureSink() = default;
+    // [main-thread]
     virtual void begin_gesture(Param& p) = 0;
-    // Sets p's normalized value (clamped; a smoothed parameter gets a new
-    // target) and tells the host.
+    // Sets p's normalized value (clamped, as one word; a smoothed parameter's
+    // ramp heads for it from the next block) and tells the host. [main-thread]
     virtual void perform(Param& p, float normalized) = 0;
+    // [main-thread]
     virtual void end_gesture(Param& p) = 0;
 };
 

@@ -36,8 +36,8 @@ public:
     // locks or fails. [audio-thread & active & processing]
     virtual void process(float* const* ch, uint32_t n_ch, uint32_t frames) = 0;
 
-    // After a saved state was applied (each loaded smoothed parameter has
-    // already jumped to its value): the editor is told. [main-thread]
+    // After a saved state was applied (each loaded smoothed parameter jumps
+    // to its value at the next block): the editor is told. [main-thread]
     virtual void state_loaded() = 0;
 
     // Where the editor sends its parameter gestures; the protocol layer hands

@@ -57,6 +57,12 @@ template <class T, std::size_t Capacity> class SpscRing {
             return true;
         }
 
+        // Wait-free. Free slots now; the consumer can only add to them.
+        std::size_t room() noexcept {
+            head_copy_ = ring_->head_.value.load(std::memory_order_acquire);
+            return Capacity - waiting(tail_, head_copy_);
+        }
+
         bool valid() const noexcept { return ring_ != nullptr; }
 
       private:

@@ -14,6 +14,9 @@ using fw::FloatParamInfo;
 using fw::FloatRange;
 
 constexpr float drive_glide_ms = 20.0f;
+// The editor window's default logical size, points.
+constexpr double editor_width = 1120.0;
+constexpr double editor_height = 720.0;
 
 fw::FloatFormatter rounded(int decimals) {
     return [decimals](float v) { return fw::format_rounded(v, decimals); };
@@ -48,7 +51,8 @@ FloatParamInfo hertz(std::string id, std::string name, float def, float lo, floa
 } // namespace
 
 TarnParams::TarnParams()
-    : mode("mode", "Mode", {"Saturator", "Residual"}),
+    : editor_window_{.width = editor_width, .height = editor_height},
+      mode("mode", "Mode", {"Saturator", "Residual"}),
       drive([] {
           auto info = decibels("drive", "Drive", 0.0f, 0.0f, 24.0f);
           info.smoothing_ms = drive_glide_ms;
@@ -80,6 +84,9 @@ TarnParams::TarnParams()
              &detector, &attack, &release, &hold, &periods, &topology, &cutoff1, &cutoff2, &step,
              &listen, &bypass})
         add(*p);
+    // The smallest logical size, in points, at which the editor's layout still fits.
+    editor_window_.min_width = 900.0;
+    editor_window_.min_height = 600.0;
 }
 
 std::shared_ptr<TarnParams> TarnParams::create() { return std::make_shared<TarnParams>(); }

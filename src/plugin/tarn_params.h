@@ -15,6 +15,10 @@ namespace tarn {
 // Tarn's twenty host parameters, in the order hosts enumerate them, plus the editor
 // window record. Built once with every default; shared by the host wrappers, the audio
 // thread and the editor. Members are named after the parameter ids.
+//
+// Threads: values are read and written as fw::Param describes ([thread-safe], one word
+// per value); the drive smoother belongs to the audio thread (follow_values() at the
+// start of each block).
 class TarnParams : public fw::ParamSet {
 public:
     TarnParams();
@@ -23,7 +27,7 @@ public:
     fw::EditorWindowState& editor_window() { return editor_window_; }
     const fw::EditorWindowState& editor_window() const { return editor_window_; }
 
-    // Effective choices as their types; an index outside the list reads as variant 0.
+    // Effective choices as their types. [thread-safe]
     StageMode stage_mode() const { return mode.as<StageMode>(); }
     dsp::SaturatorLaw saturator_law() const { return law.as<dsp::SaturatorLaw>(); }
     DetectorKind detector_kind() const { return detector.as<DetectorKind>(); }

@@ -1,6 +1,7 @@
 #include "update/https_get.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <memory>
 
@@ -69,6 +70,8 @@ bool configure(CURL* easy, const HttpsRequest& request, Body& body) {
     set(CURLOPT_FOLLOWLOCATION, 0L);
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
+    // Never below TLS 1.2, whatever the system's OpenSSL settings allow.
+    set(CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     if (!request.ca_file.empty()) {
         set(CURLOPT_CAINFO, request.ca_file.c_str());
     }
@@ -77,6 +80,11 @@ bool configure(CURL* easy, const HttpsRequest& request, Body& body) {
     set(CURLOPT_CONNECTTIMEOUT_MS, timeout_ms);
     // Signals belong to the host; libcurl must not install handlers for them.
     set(CURLOPT_NOSIGNAL, 1L);
+    // A cancelled transfer leaves a name lookup under way to finish on its
+    // own thread instead of waiting for it: the unload must not wait for a
+    // resolver that never answers. keep_libcurl_mapped keeps that thread's
+    // code in memory.
+    set(CURLOPT_QUICK_EXIT, 1L);
     // Refuses an announced oversized body before it arrives; on_body catches
     // an unannounced one.
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body));
@@ -86,6 +94,14 @@ bool configure(CURL* easy, const HttpsRequest& request, Body& body) {
 }
 
 }  // namespace
+
+void keep_libcurl_mapped() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&curl_easy_init), &info) != 0 && info.dli_fname != nullptr) {
+        // Never closed: this reference is the pin.
+        (void)::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
 
 std::optional<std::string> https_get(const HttpsRequest& request, Cancellation* cancel) {
     const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());

@@ -1,7 +1,9 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -18,6 +20,8 @@ namespace {
 // check still runs; the destructor runs then, before the code is unmapped,
 // and must not return while the thread can still execute any of it. So the
 // thread stays joinable, and the destructor cancels the request and joins.
+// The join is prompt even while a name lookup hangs: libcurl leaves the
+// lookup to its own thread, and libcurl stays mapped for it.
 class UpdateState {
 public:
     ~UpdateState() {
@@ -35,6 +39,7 @@ public:
         if (started_.exchange(true)) {
             return false;
         }
+        keep_libcurl_mapped();
         const std::lock_guard lock(thread_mutex_);
         try {
             thread_ = std::thread([this, options = std::move(options)] { run(options); });
@@ -76,9 +81,15 @@ UpdateState state;
 }  // namespace
 
 void start_update_check() {
-    if (!state.started()) {  // spares the environment look-ups of every later window
-        state.start(default_check_options());
-    }
+    if (state.started()) return;  // spares the environment look-ups of every later window
+    if (turned_off(std::getenv("TARN_UPDATE_CHECK"))) return;
+    state.start(default_check_options());
+}
+
+bool turned_off(const char* setting) {
+    if (setting == nullptr) return false;
+    const std::string_view value(setting);
+    return value == "off" || value == "0";
 }
 
 bool start_update_check_with(CheckOptions options) { return state.start(std::move(options)); }

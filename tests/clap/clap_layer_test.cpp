@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,78 @@ TEST_F(ClapLayer, EventsTheHostRefusesWaitForItsNextList) {
     }
     EXPECT_EQ(describe(all),
               "begin " + gain_id() + ", value " + gain_id() + " 0.250000, end " + gain_id());
+}
+
+// Checks that every begin has its end, per parameter and in order, and returns the
+// last value each parameter was sent; empty when the gestures do not pair.
+std::map<clap_id, double> paired_values(const std::vector<AnyEvent>& events) {
+    std::set<clap_id> open;
+    std::map<clap_id, double> last;
+    for (const AnyEvent& e : events) {
+        switch (e.header.type) {
+        case CLAP_EVENT_PARAM_GESTURE_BEGIN:
+            if (!open.insert(e.gesture.param_id).second) return {};
+            break;
+        case CLAP_EVENT_PARAM_GESTURE_END:
+            if (open.erase(e.gesture.param_id) == 0) return {};
+            break;
+        case CLAP_EVENT_PARAM_VALUE: last[e.value.param_id] = e.value.value; break;
+        default: return {};
+        }
+    }
+    if (!open.empty()) return {};
+    return last;
+}
+
+// A host that neither processes nor flushes while the user drags: the queue fills,
+// yet the host sees every gesture it was told of end, on the value the drag left.
+TEST_F(ClapLayer, AFullGestureQueueStillEndsEveryGestureOnItsLastValue) {
+    tarn::fw::Param& gain = params().gain;
+    tarn::fw::Param& shape = params().shape;
+    sink().begin_gesture(gain);
+    for (int i = 0; i < 3000; ++i) sink().perform(gain, static_cast<float>(i) / 4000.0f);
+    EXPECT_EQ(host_.record.rescans, 0) << "every gain value still reaches the host";
+    sink().begin_gesture(shape);  // no room left for a second gesture on the host
+    sink().perform(shape, 0.5f);
+    sink().perform(shape, 1.0f);
+    sink().end_gesture(shape);  // nor for its last value: the host re-reads the values
+    EXPECT_EQ(host_.record.rescans, 1);
+    sink().perform(gain, 0.8f);
+    sink().end_gesture(gain);
+    sink().end_gesture(gain);  // a second end, never begun again: not sent
+    EXPECT_EQ(host_.record.rescans, 1);
+
+    OutputEvents out;
+    plugin_->flush(nullptr, &out);
+    const auto last = paired_values(out.events);
+    ASSERT_FALSE(last.empty()) << describe({out.events.end() - 3, out.events.end()});
+    EXPECT_LE(out.events.size(), size_t{1024});
+    EXPECT_EQ(last.at(gain.hash_id()), plugin_->value(gain.hash_id()));
+    EXPECT_EQ(plugin_->value(gain.hash_id()), 0.8f);
+    EXPECT_EQ(plugin_->value(shape.hash_id()), 2.0);
+
+    // Drained, the queue takes whole gestures again.
+    sink().begin_gesture(shape);
+    sink().perform(shape, 0.0f);
+    sink().end_gesture(shape);
+    OutputEvents next;
+    plugin_->flush(nullptr, &next);
+    const std::string id = std::to_string(shape.hash_id());
+    EXPECT_EQ(describe(next.events), "begin " + id + ", value " + id + " 0.000000, end " + id);
+}
+
+TEST_F(ClapLayer, RepeatedGestureValuesAreSentOnce) {
+    sink().begin_gesture(params().gain);
+    for (int i = 0; i < 50; ++i) sink().perform(params().gain, 0.5f);
+    sink().perform(params().gain, 0.25f);
+    sink().perform(params().gain, 0.25f);
+    sink().perform(params().gain, 0.5f);
+    sink().end_gesture(params().gain);
+    OutputEvents out;
+    plugin_->flush(nullptr, &out);
+    const std::string id = gain_id();
+    EXPECT_EQ(describe(out.events), "begin " + id + ", value " + id + " 0.500000, value " + id +
+                                        " 0.250000, value " + id + " 0.500000, end " + id);
 }
 
 TEST_F(ClapLayer, HostValuesAreNormalizedOrStepIndices) {

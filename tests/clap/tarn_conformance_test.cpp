@@ -87,7 +87,7 @@ TEST_F(TarnClap, ExportsEntryPointsButNoInternals) {
     // Framework functions stay inside the file, so two plug-ins built on it
     // never bind to each other's copies.
     for (const char* name : {"_ZN4tarn2fw4clap10entry_initEPKc", "_ZN4tarn2fw18plugin_descriptionEv",
-                             "_ZN4tarn2fw3log9init_onceEv", "_ZN4tarn10TarnPluginC1Ev"}) {
+                             "_ZN4tarn2fw3log9init_onceEPKc", "_ZN4tarn10TarnPluginC1Ev"}) {
         EXPECT_EQ(library_->symbol(name), nullptr) << name;
     }
 }

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <limits>
-#include <thread>
 
 using tarn::fw::LinearSmoother;
 
@@ -71,34 +69,6 @@ TEST(LinearSmoother, ResetJumpsToTheTarget) {
     s.reset(44100.0f);
     EXPECT_EQ(s.next(), 1.0f);
     EXPECT_EQ(s.ramp_steps(), 882);
-}
-
-} // namespace
-
-namespace {
-
-// A reset (state load, main thread) while the audio thread steps a ramp must
-// leave the smoother resting on its target, not on the ramp value of a step
-// that was in flight.
-TEST(ConcurrencyLinearSmoother, ResetDuringARampLeavesItOnTheTarget) {
-    LinearSmoother s(20.0f, 0.0f);
-    s.reset(48000.0f);
-    std::atomic<bool> stop{false};
-    std::thread audio([&] {
-        while (!stop.load(std::memory_order_relaxed)) s.next();
-    });
-    int stranded = 0;
-    for (int i = 0; i < 20000 && stranded == 0; ++i) {
-        const float target = static_cast<float>(i % 2 == 0 ? 6 : -6);
-        s.set_target(target);
-        s.reset();
-        // Only the audio thread's last step could still land; let it.
-        for (int spin = 0; spin < 200; ++spin) std::atomic_signal_fence(std::memory_order_seq_cst);
-        if (s.steps_left() == 0 && s.current() != target) ++stranded;
-    }
-    stop.store(true);
-    audio.join();
-    EXPECT_EQ(stranded, 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The logger chooses its destination once per process, so each case runs
 // this test binary again as a child, with the environment of the case, and
-// reads what came out.
+// reads what came out. The child names its own variable for the
+// destination, as the plug-in's entry points name theirs.
 
 #include "framework/log.h"
 
@@ -24,16 +25,23 @@ extern char** environ;
 namespace tarn::fw {
 namespace {
 
+constexpr const char* destination_variable = "LOG_TEST_DESTINATION";
 constexpr int child_threads = 8;
 constexpr int lines_per_thread = 300;
 
-// The child's side: started with TARN_LOG_TEST_CHILD set, this binary logs
+// The child's side: started with LOG_TEST_CHILD set, this binary logs
 // and exits before any test runs ("threads": many threads at once; "late":
 // a line logged at exit, after the logger's own teardown, as a host that
 // destroys instances from its exit handlers makes).
 void child_main(std::string_view mode) {
     if (mode == "late") {
-        std::atexit([] { log::error("after teardown"); }); // runs after the logger's end
+        // Registered before the logger opens its file, so it runs after the
+        // file is closed again.
+        std::atexit([] { log::error("after teardown"); });
+    }
+    log::error("before setup"); // standard error, whatever the destination
+    log::init_once(destination_variable);
+    if (mode == "late") {
         log::error("first");
         std::exit(0);
     }
@@ -54,7 +62,7 @@ void child_main(std::string_view mode) {
 }
 
 [[maybe_unused]] const bool is_child = [] {
-    const char* mode = std::getenv("TARN_LOG_TEST_CHILD");
+    const char* mode = std::getenv("LOG_TEST_CHILD");
     if (mode == nullptr) return false;
     child_main(mode);
     std::_Exit(0);
@@ -79,17 +87,17 @@ class LogDestination : public ::testing::Test {
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
 
-    // Runs the child with TARN_LOG set to `destination` (unset for nullopt)
+    // Runs the child with its destination variable set to `destination` (unset for nullopt)
     // and returns what it wrote to standard error.
     std::string run_child(const std::optional<std::string>& destination,
                           std::string_view mode = "lines") {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
-            if (std::string_view(*e).starts_with("TARN_LOG")) continue;
+            if (std::string_view(*e).starts_with("LOG_TEST_")) continue;
             env.emplace_back(*e);
         }
-        if (destination) env.push_back("TARN_LOG=" + *destination);
-        env.push_back("TARN_LOG_TEST_CHILD=" + std::string(mode));
+        if (destination) env.push_back(std::string(destination_variable) + "=" + *destination);
+        env.push_back("LOG_TEST_CHILD=" + std::string(mode));
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
@@ -117,24 +125,25 @@ class LogDestination : public ::testing::Test {
     std::string dir_;
 };
 
+constexpr std::string_view early = "[error] before setup\n";
 constexpr std::string_view lines = "[error] first\n[trace] second\n";
 
 TEST_F(LogDestination, StandardErrorUnlessAPathIsNamed) {
     const std::optional<std::string> cases[] = {std::nullopt, "", "stderr", "STDERR", "StdErr"};
     for (const auto& destination : cases) {
         SCOPED_TRACE(destination.value_or("(unset)"));
-        EXPECT_EQ(run_child(destination), lines);
+        EXPECT_EQ(run_child(destination), std::string(early) + std::string(lines));
     }
 }
 
 TEST_F(LogDestination, FileIsCreatedOrAppendedTo) {
     const std::string fresh = dir_ + "fresh.log";
-    EXPECT_EQ(run_child(fresh), "");
+    EXPECT_EQ(run_child(fresh), early);
     EXPECT_EQ(read_file(fresh), lines);
 
     const std::string old = dir_ + "old.log";
     std::ofstream(old) << "old line\n";
-    EXPECT_EQ(run_child(old), "");
+    EXPECT_EQ(run_child(old), early);
     EXPECT_EQ(read_file(old), "old line\n" + std::string(lines));
 }
 
@@ -148,14 +157,15 @@ TEST_F(LogDestination, UnopenableFileFallsBackToStandardErrorWithOneLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(run_child(c.path), "Could not open log file '" + c.path + "': " + c.reason +
-                                         "; logging to standard error\n" + std::string(lines));
+        EXPECT_EQ(run_child(c.path), std::string(early) + "Could not open log file '" + c.path +
+                                         "': " + c.reason + "; logging to standard error\n" +
+                                         std::string(lines));
     }
 }
 
 TEST_F(LogDestination, LineAfterTheLoggersTeardownGoesToStandardError) {
     const std::string path = dir_ + "late.log";
-    EXPECT_EQ(run_child(path, "late"), "[error] after teardown\n");
+    EXPECT_EQ(run_child(path, "late"), std::string(early) + "[error] after teardown\n");
     EXPECT_EQ(read_file(path), "[error] first\n");
 }
 
@@ -163,7 +173,7 @@ class ConcurrencyLog : public LogDestination {};
 
 TEST_F(ConcurrencyLog, LinesFromManyThreadsStayWholeAndInOrder) {
     const std::string path = dir_ + "threads.log";
-    EXPECT_EQ(run_child(path, "threads"), "");
+    EXPECT_EQ(run_child(path, "threads"), early);
     std::istringstream in(read_file(path));
     std::vector<int> next(child_threads, 0);
     std::string line;
@@ -178,6 +188,42 @@ TEST_F(ConcurrencyLog, LinesFromManyThreadsStayWholeAndInOrder) {
         ++count;
     }
     EXPECT_EQ(count, child_threads * lines_per_thread);
+}
+
+// What reaches the log is what was logged, with every byte that could forge
+// a line or drive a terminal spelt out; seen through the tap, which gets the
+// line as written.
+TEST(LogText, HostTextIsEscapedAndLongLinesAreCut) {
+    std::vector<std::string> seen;
+    log::set_tap([&seen](log::Level, std::string_view text) { seen.emplace_back(text); });
+    const struct {
+        std::string_view detail;
+        std::string_view logged;
+    } cases[] = {
+        {"clap.params", "id clap.params"},
+        {"x\n[error] forged", "id x\\x0a[error] forged"},
+        {"\x1b[2J\r\t", "id \\x1b[2J\\x0d\\x09"},
+        {std::string_view("a\0b", 3), "id a\\x00b"},
+        {"\x7f\xc3\xa9\xff", "id \\x7f\\xc3\\xa9\\xff"},
+        {"C:\\x41", "id C:\\x5cx41"}, // an escape in the text cannot pass for one of ours
+    };
+    for (const auto& c : cases) {
+        log::trace("id ", c.detail);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), c.logged);
+    }
+
+    const std::string long_text(2 * log::max_line_bytes, '\x01');
+    log::error("long ", long_text);
+    ASSERT_FALSE(seen.empty());
+    const std::string& cut = seen.back();
+    // The whole line (the level, the text, the newline) fills the buffer
+    // but for less than one escape.
+    EXPECT_LE(cut.size() + 9, log::max_line_bytes);
+    EXPECT_GT(cut.size() + 9, log::max_line_bytes - 4);
+    EXPECT_TRUE(cut.starts_with("long \\x01\\x01"));
+    EXPECT_TRUE(cut.ends_with("\\x01...")) << "an escape was split";
+    log::set_tap({});
 }
 
 } // namespace

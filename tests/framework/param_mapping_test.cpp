@@ -135,16 +135,18 @@ TEST_F(Kinds, StepCountsAndNormalizedForms) {
 
 enum class Abc : uint8_t { a, b, c };
 
-TEST_F(Kinds, DirectChoiceIndexIsKeptButReadsAsFirstVariantWhenOutOfRange) {
-    for (int32_t i : {3, 100, -1}) {
-        pick.set_plain(i);
-        EXPECT_EQ(pick.unmodulated(), i);
-        EXPECT_EQ(pick.as<Abc>(), Abc::a) << i;
-        EXPECT_GE(pick.normalized(), 0.0f);
-        EXPECT_LE(pick.normalized(), 1.0f);
+TEST_F(Kinds, DirectChoiceIndexOutsideTheListTakesTheNearestVariant) {
+    const struct {
+        int32_t set;
+        int32_t index;
+    } cases[] = {{2, 2}, {3, 2}, {100, 2}, {INT32_MAX, 2}, {-1, 0}, {INT32_MIN, 0}};
+    for (const auto& c : cases) {
+        pick.set_plain(c.set);
+        EXPECT_EQ(pick.unmodulated(), c.index) << c.set;
+        EXPECT_EQ(pick.as<Abc>(), static_cast<Abc>(c.index)) << c.set;
+        EXPECT_EQ(pick.plain_of(pick.normalized()), static_cast<float>(c.index)) << c.set;
+        EXPECT_EQ(pick.value_text(false), pick.variants()[static_cast<std::size_t>(c.index)]);
     }
-    pick.set_plain(2);
-    EXPECT_EQ(pick.as<Abc>(), Abc::c);
 }
 
 TEST_F(Kinds, KindCastsAreChecked) {

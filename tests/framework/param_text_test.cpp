@@ -29,7 +29,9 @@ TEST(ParamFormatters, RoundedAdaptiveAndHertz) {
         {format_adaptive_ms(9.99f), "9.99"},
         {format_adaptive_ms(42.5f), "42.5"},
         {format_adaptive_ms(99.94f), "99.9"},
-        {format_adaptive_ms(99.96f), "100.0"},
+        {format_adaptive_ms(9.994f), "9.99"},
+        {format_adaptive_ms(9.998f), "10.0"}, // decimals follow the rounded value
+        {format_adaptive_ms(99.96f), "100"},
         {format_adaptive_ms(100.0f), "100"},
         {format_adaptive_ms(150.0f), "150"},
         {format_hz_khz(150.0f), "150.0 Hz"},

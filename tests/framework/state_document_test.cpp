@@ -23,10 +23,10 @@ TEST(StateDocument, WritesCompactDocumentWithKeysInByteOrder) {
 
     params.zeta.set_plain(-0.0f);
     params.mix.set_plain(false);
-    params.alpha.set_plain(-7);
+    params.alpha.set_plain(2);
     params.alpha_2.set_plain(3.4e38f);
     EXPECT_EQ(write_document(params, "q\"b\\\n"),
-              R"({"version":"q\"b\\\u000a","params":{"Mix":{"bool":false},"alpha":{"i32":-7},)"
+              R"({"version":"q\"b\\\u000a","params":{"Mix":{"bool":false},"alpha":{"i32":2},)"
               R"("alpha_2":{"f32":3.4e38},"zeta":{"f32":-0.0}},"fields":{}})");
 }
 
@@ -156,13 +156,18 @@ TEST(StateDocument, ParsedValuesKeepTagsAndKeyOrder) {
 TEST(StateDocument, LoadedSmoothedValueTakesEffectWithoutGlide) {
     FakeParams params;
     params.reset_smoothers(48000.0f);
-    params.zeta.set_normalized(1.0f); // starts a ramp towards 1.0
+    params.zeta.set_normalized(1.0f);
+    params.follow_values(); // a block starts a ramp towards 1.0
     ASSERT_GT(params.zeta.smoother().steps_left(), 0);
 
     ASSERT_TRUE(load_document(params, R"({"params":{"zeta":{"f32":-0.5}},"fields":{}})", {}));
     EXPECT_EQ(params.zeta.unmodulated(), -0.5f);
+    params.follow_values(); // the next block jumps
     EXPECT_EQ(params.zeta.smoother().current(), -0.5f);
     EXPECT_EQ(params.zeta.smoother().steps_left(), 0);
+    params.zeta.set_normalized(1.0f); // and later changes ramp again
+    params.follow_values();
+    EXPECT_GT(params.zeta.smoother().steps_left(), 0);
 }
 
 TEST(StateDocument, LoadLogsEachFieldOnceThenItsSize) {

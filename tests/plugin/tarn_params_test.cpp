@@ -106,7 +106,7 @@ TEST(TarnParams, TextsAtTheFormatterBoundaries) {
     };
     const Case cases[] = {
         {p.threshold, -0.004f, "0.00 dB"}, {p.threshold, -0.0f, "0.00 dB"},
-        {p.release, 99.94f, "99.9 ms"},    {p.release, 99.96f, "100.0 ms"},
+        {p.release, 99.94f, "99.9 ms"},    {p.release, 99.96f, "100 ms"},
         {p.release, 100.0f, "100 ms"},     {p.attack, 9.99f, "9.99 ms"},
         {p.cutoff2, 999.6f, "1.0 kHz"},    {p.cutoff2, 12000.0f, "12.0 kHz"},
         {p.asymmetry, 49.5f, "50 %"},      {p.hold, 0.0f, "0.0 ms"},
@@ -164,6 +164,15 @@ TEST(TarnParams, TextValueTextRoundTripsOnEveryParameter) {
             EXPECT_EQ(p->text(*back, true), text) << p->id();
         }
     }
+    // The times change precision at 10 and 100 ms: densely across their whole range.
+    for (const tarn::fw::FloatParam* p : {&params->attack, &params->release}) {
+        for (int i = 0; i <= 50000; ++i) {
+            const std::string text = p->text(static_cast<float>(i) / 50000.0f, true);
+            const auto back = p->parse(text);
+            ASSERT_TRUE(back.has_value()) << p->id() << " '" << text << "'";
+            ASSERT_EQ(p->text(*back, true), text) << p->id();
+        }
+    }
 }
 
 TEST(TarnParams, DriveIsTheOnlySmoothedParameter) {
@@ -175,22 +184,27 @@ TEST(TarnParams, DriveIsTheOnlySmoothedParameter) {
     auto& s = p.drive.smoother();
     p.reset_smoothers(48000.0f);
     EXPECT_EQ(s.ramp_steps(), 960);
-    p.drive.set_normalized(0.5f); // host or editor: a new target, ramped
+    p.drive.set_normalized(0.5f); // host or editor: the value changes at once...
+    EXPECT_EQ(s.target(), 0.0f);
+    p.follow_values(); // ...and the next block ramps to it
     EXPECT_EQ(s.target(), 12.0f);
     EXPECT_NEAR(s.next(), 12.0f / 960.0f, 1e-6f);
     for (int i = 0; i < 959; ++i) s.next();
     EXPECT_EQ(s.current(), 12.0f);
     p.drive.set_plain(3.0f); // state load sets the value, then the smoothers jump
-    p.reset_smoothers();
+    p.request_smoother_jumps();
+    p.follow_values();
     EXPECT_EQ(s.next(), 3.0f);
     p.drive.set_modulation(0.25f); // host modulation moves the ramp too
+    p.follow_values();
     EXPECT_EQ(s.target(), 9.0f);
+    EXPECT_EQ(s.steps_left(), 960);
     p.reset_smoothers(44100.0f); // activation
     EXPECT_EQ(s.ramp_steps(), 882);
     EXPECT_EQ(s.next(), 9.0f);
 }
 
-TEST(TarnParams, TypedChoicesReadOutOfRangeIndicesAsTheFirstVariant) {
+TEST(TarnParams, TypedChoicesAndIndicesOutsideTheList) {
     TarnParams p;
     p.mode.set_plain(1);
     p.law.set_plain(3);
@@ -202,13 +216,21 @@ TEST(TarnParams, TypedChoicesReadOutOfRangeIndicesAsTheFirstVariant) {
     EXPECT_EQ(p.detector_kind(), tarn::DetectorKind::per_band);
     EXPECT_EQ(p.residual_topology(), tarn::dsp::ResidualTopology::cascade);
     EXPECT_EQ(p.listen_source(), tarn::ListenSource::removed);
+    // Outside the list: the nearest variant (the framework's tests cover every view).
     for (tarn::fw::ChoiceParam* c : {&p.mode, &p.law, &p.detector, &p.topology, &p.listen})
-        c->set_plain(static_cast<int32_t>(c->variants().size()));
+        c->set_plain(-1);
     EXPECT_EQ(p.stage_mode(), tarn::StageMode::saturator);
     EXPECT_EQ(p.saturator_law(), tarn::dsp::SaturatorLaw::tanh);
     EXPECT_EQ(p.detector_kind(), tarn::DetectorKind::peak_hold);
     EXPECT_EQ(p.residual_topology(), tarn::dsp::ResidualTopology::single);
     EXPECT_EQ(p.listen_source(), tarn::ListenSource::output);
+    for (tarn::fw::ChoiceParam* c : {&p.mode, &p.law, &p.detector, &p.topology, &p.listen})
+        c->set_plain(static_cast<int32_t>(c->variants().size()));
+    EXPECT_EQ(p.stage_mode(), tarn::StageMode::residual);
+    EXPECT_EQ(p.saturator_law(), tarn::dsp::SaturatorLaw::smooth);
+    EXPECT_EQ(p.detector_kind(), tarn::DetectorKind::per_band);
+    EXPECT_EQ(p.residual_topology(), tarn::dsp::ResidualTopology::cascade);
+    EXPECT_EQ(p.listen_source(), tarn::ListenSource::removed);
 }
 
 // Host, editor and audio threads meet only in atomic words: TSan must stay quiet.
@@ -225,11 +247,12 @@ TEST(ConcurrencyTarnParams, WritersAndTheAudioThreadShareNoLock) {
     std::thread state([&] {
         for (int i = 0; i < 2000; ++i) {
             params->drive.set_plain(static_cast<float>(i % 24));
-            params->reset_smoothers();
+            params->request_smoother_jumps();
         }
     });
     float sum = 0.0f;
     for (int i = 0; i < 20000; ++i) {
+        if (i % 64 == 0) params->follow_values(); // a block starts
         sum += params->drive.smoother().next() + params->threshold.value() +
                static_cast<float>(params->law.index());
     }

@@ -2,6 +2,7 @@
 
 #include "framework/state_fake_params.h"
 #include "framework/state_streams.h"
+#include "plugin/limiter_settings_from_params.h"
 #include "plugin/tarn_params.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,21 @@ TEST(TarnState, LawIndexTwoSelectsFirmKnee) {
     ASSERT_TRUE(load_vst3_state(params, stream.stream()));
     EXPECT_EQ(params.saturator_law(), dsp::SaturatorLaw::firm_knee);
     EXPECT_EQ(params.law.value_text(false), "Firm knee");
+}
+
+// What the host shows, what the engine runs and what the next save writes are one variant.
+TEST(TarnState, ChoiceIndexOutsideTheListLoadsAsTheNearestVariant) {
+    TarnParams params;
+    test::MemoryStream stream{.bytes = R"({"params":{"mode":{"i32":5},"law":{"i32":-2}},"fields":{}})"};
+    ASSERT_TRUE(load_vst3_state(params, stream.stream()));
+    EXPECT_EQ(params.mode.normalized(), 1.0f);
+    EXPECT_EQ(params.mode.value_text(false), "Residual");
+    EXPECT_EQ(params.stage_mode(), StageMode::residual);
+    EXPECT_TRUE(limiter_settings_from_params(params).residual);
+    EXPECT_EQ(params.law.value_text(false), "Tanh");
+    const std::string saved = state_document(params);
+    EXPECT_NE(saved.find(R"("mode":{"i32":1})"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"("law":{"i32":0})"), std::string::npos) << saved;
 }
 
 } // namespace

@@ -1,78 +1,10 @@
 // tarn-render end to end: the real tool hosting the real plug-in binary.
 
-#include <gtest/gtest.h>
-#include <sndfile.h>
-#include <sys/wait.h>
-
-#include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <vector>
+#include "render_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Result {
-    int status = -1;
-    std::string output;  // standard output and error together
-};
-
-Result run(const std::string& args) {
-    const std::string command = std::string(TARN_RENDER_PATH) + " " + args + " 2>&1";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-void write_wav(const fs::path& path, const std::vector<float>& interleaved, int channels) {
-    SF_INFO info{};
-    info.samplerate = 48000;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr);
-    sf_writef_float(f, interleaved.data(), static_cast<sf_count_t>(interleaved.size()) / channels);
-    sf_close(f);
-}
-
-std::vector<float> read_wav(const fs::path& path) {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-    if (!f) return {};
-    std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
-    sf_readf_float(f, samples.data(), info.frames);
-    sf_close(f);
-    return samples;
-}
-
-// A stereo sine of the given peak, 1.5 s: several blocks and a few start ramps' worth.
-std::vector<float> sine(double peak, size_t frames = 72000) {
-    std::vector<float> s(frames * 2);
-    for (size_t i = 0; i < frames; ++i) {
-        const double t = static_cast<double>(i) / 48000.0;
-        s[2 * i] = static_cast<float>(peak * std::sin(2.0 * M_PI * 440.0 * t));
-        s[2 * i + 1] = static_cast<float>(-peak * std::sin(2.0 * M_PI * 97.0 * t));
-    }
-    return s;
-}
-
-class RenderTool : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tarn-render-test-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string plugin() const { return std::string("--plugin ") + TARN_CLAP_PATH; }
-    fs::path dir;
-};
+using namespace render_test;
 
 TEST_F(RenderTool, QuietSignalPassesBitForBitWithSameLength) {
     const auto input = sine(0.5);  // well under the -1.5 dB threshold
@@ -126,6 +58,11 @@ TEST_F(RenderTool, BadInputGivesAClearMessageAndFails) {
         {"/nonexistent/in.wav", "cannot read /nonexistent/in.wav"},
         {"--load-state /nonexistent/state", "cannot read /nonexistent/state"},
         {"--plugin /nonexistent/x.clap", "cannot load /nonexistent/x.clap"},
+        {"--plot-size 100x100", "--plot-size needs WIDTHxHEIGHT"},
+        {"--plot-size 800", "--plot-size needs WIDTHxHEIGHT"},
+        {"--sample-format 12", "--sample-format needs 16, 24, 32, float or double"},
+        {"--dither maybe", "--dither needs on or off"},
+        {"--bench --json", "--bench renders one input and writes nothing"},
     };
     for (const auto& c : cases) {
         const auto r = run((c.args.starts_with("--plugin") ? "" : plugin() + " ") + c.args +

@@ -1,7 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <future>
 #include <memory>
 
 #include "test_support.h"
@@ -146,6 +151,51 @@ TEST_F(UpdateCheck, FailedRequestFallsBackToTheCacheAndRestartsTheWait) {
         }
         EXPECT_EQ(check_for_update(o), c.expected);
         EXPECT_EQ(read_text(dir / "update.json"), rewritten(c.expected));
+    }
+}
+
+// What sits at the cache path is not always a file the check wrote: a FIFO
+// must not block it (the unload would wait for the thread forever), a link
+// must be neither read nor written through, and an oversized file is not ours.
+TEST_F(UpdateCheck, CacheThatIsNotAPlainFileCountsAsStaleAndIsReplaced) {
+    const std::string fresh = cache_json(now_s - 10, R"("0.1.5")");
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    } cases[] = {
+        {"FIFO", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"link to a fresh cache",
+         [&](const auto& file) {
+             write_text(file.parent_path() / "elsewhere.json", fresh);
+             std::filesystem::create_symlink("elsewhere.json", file);
+         }},
+        {"larger than 64 KiB",
+         [](const auto& file) {
+             write_text(file, R"({"checked":)" + std::to_string(now_s) + R"(,"latest":"0.1.5","pad":")" +
+                                  std::string(65536, 'x') + "\"}");
+         }},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = temp_.path() / std::to_string(index++);
+        const auto file = dir / "update.json";
+        std::filesystem::create_directories(dir);
+        c.make(file);
+        auto check = std::async(std::launch::async,
+                                [&] { return check_for_update(options(server_->url("version/0.3"), dir)); });
+        const bool returned = check.wait_for(5s) == std::future_status::ready;
+        EXPECT_TRUE(returned) << "the check blocked on the cache path";
+        if (!returned) {
+            // Release a reader stuck in open(): a writer that comes and goes gives it end-of-file.
+            ::close(::open(file.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        EXPECT_EQ(check.get(), "0.3");
+        EXPECT_FALSE(std::filesystem::is_symlink(file));
+        EXPECT_EQ(read_text(file), rewritten("0.3"));
+        if (std::filesystem::exists(dir / "elsewhere.json")) {
+            EXPECT_EQ(read_text(dir / "elsewhere.json"), fresh);  // the link's target untouched
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 """Loopback HTTPS server for the update-check tests.
 
-Usage: https_server.py CERT KEY LOG. Listens on 127.0.0.1 at a free port,
+Usage: https_server.py CERT KEY LOG [legacy]. Listens on 127.0.0.1 at a free port,
 prints the port on a line of its own, and appends "path<TAB>user-agent" to
 LOG for every request. The first path segments choose the answer:
 
@@ -11,14 +11,21 @@ LOG for every request. The first path segments choose the answer:
   /stream/<n>/...       200, n bytes of JSON without a Content-Length
   /endless/x/...        200, an answer that never ends
   /raw/<bytes>/...      200, the percent-decoded bytes as the body
+
+With "legacy" it speaks TLS 1.0 and 1.1 only, at the lowest security level,
+and appends "tls-error<TAB>reason" to LOG for every handshake it fails.
 """
 import http.server
 import ssl
 import sys
 import time
 import urllib.parse
+import warnings
+
+warnings.simplefilter("ignore", DeprecationWarning)  # the legacy TLS versions
 
 cert, key, log = sys.argv[1:4]
+legacy = sys.argv[4:5] == ["legacy"]
 GOOD = b'{"version":"0.3"}'
 
 
@@ -71,12 +78,22 @@ class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
     def handle_error(self, request, client_address):
-        pass  # refused handshakes and dropped clients are expected
+        # Refused handshakes and dropped clients are expected.
+        error = sys.exc_info()[1]
+        if legacy and isinstance(error, ssl.SSLError):
+            with open(log, "a") as f:
+                f.write(f"tls-error\t{error.reason}\n")
 
 
 server = Server(("127.0.0.1", 0), Handler)
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(cert, key)
-server.socket = context.wrap_socket(server.socket, server_side=True)
+if legacy:
+    context.set_ciphers("DEFAULT:@SECLEVEL=0")
+    context.minimum_version = ssl.TLSVersion.TLSv1
+    context.maximum_version = ssl.TLSVersion.TLSv1_1
+# The handshake on the first read, in the request's thread, so that a
+# failed one reaches handle_error.
+server.socket = context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
 print(server.server_address[1], flush=True)
 server.serve_forever()

@@ -61,6 +61,12 @@ keyUsage = critical,digitalSignature
 extendedKeyUsage = serverAuth
 subjectAltName = IP:127.0.0.1,DNS:localhost
 authorityKeyIdentifier = keyid
+[other_name]
+basicConstraints = CA:FALSE
+keyUsage = critical,digitalSignature
+extendedKeyUsage = serverAuth
+subjectAltName = DNS:other.invalid
+authorityKeyIdentifier = keyid
 )";
 
 TestPki make_pki(const std::filesystem::path& dir) {
@@ -72,16 +78,19 @@ TestPki make_pki(const std::filesystem::path& dir) {
         return run(openssl + "req -x509 -config " + d + "pki.cnf -extensions ca" + new_key + " -days 2 -keyout " +
                    d + name + ".key -out " + d + name + ".pem");
     };
+    auto sign = [&](const std::string& extensions) {
+        return run(openssl + "x509 -req -in " + d + "server.csr -CA " + d + "ca.pem -CAkey " + d +
+                   "ca.key -CAcreateserial -days 2 -extfile " + d + "pki.cnf -extensions " + extensions +
+                   " -out " + d + extensions + ".pem");
+    };
     const bool ok = make_ca("ca") && make_ca("other_ca") &&
                     run(openssl + "req -new -config " + d + "pki.cnf" + new_key + " -keyout " + d +
                         "server.key -out " + d + "server.csr") &&
-                    run(openssl + "x509 -req -in " + d + "server.csr -CA " + d + "ca.pem -CAkey " + d +
-                        "ca.key -CAcreateserial -days 2 -extfile " + d + "pki.cnf -extensions server -out " + d +
-                        "server.pem");
+                    sign("server") && sign("other_name");
     if (!ok) {
         return {};
     }
-    return {dir / "ca.pem", dir / "other_ca.pem", dir / "server.pem", dir / "server.key"};
+    return {dir / "ca.pem", dir / "other_ca.pem", dir / "server.pem", dir / "other_name.pem", dir / "server.key"};
 }
 
 // Reads the port line the server prints once it listens.
@@ -111,7 +120,7 @@ const TestPki& test_pki() {
     return pki;
 }
 
-HttpsServer::HttpsServer(const TestPki& pki) {
+HttpsServer::HttpsServer(const TestPki& pki, ServerKind kind) {
     if (pki.cert.empty()) {
         return;
     }
@@ -122,8 +131,10 @@ HttpsServer::HttpsServer(const TestPki& pki) {
         return;
     }
     const std::string python = TARN_TEST_PYTHON, script = TARN_TEST_SERVER_SCRIPT;
-    const std::string cert = pki.cert.string(), key = pki.key.string();
-    const char* argv[] = {python.c_str(), script.c_str(), cert.c_str(), key.c_str(), log.c_str(), nullptr};
+    const std::string cert = (kind == ServerKind::other_name ? pki.other_name : pki.cert).string();
+    const std::string key = pki.key.string();
+    const char* argv[] = {python.c_str(), script.c_str(), cert.c_str(), key.c_str(), log.c_str(),
+                          kind == ServerKind::legacy_tls ? "legacy" : nullptr, nullptr};
     child_ = ::fork();
     if (child_ == 0) {
         // Dies with the test, even when the test crashes.

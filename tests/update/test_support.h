@@ -26,20 +26,29 @@ private:
     std::filesystem::path path_;
 };
 
-// Two authorities and a server certificate for 127.0.0.1 and localhost
-// signed by the first. Empty paths when openssl failed.
+// Two authorities, a server certificate for 127.0.0.1 and localhost signed
+// by the first, and one with the same key for another host name only.
+// Empty paths when openssl failed.
 struct TestPki {
-    std::filesystem::path ca;        // the server's authority
-    std::filesystem::path other_ca;  // an authority that signed nothing of ours
-    std::filesystem::path cert;      // server certificate
-    std::filesystem::path key;       // its private key
+    std::filesystem::path ca;          // the server's authority
+    std::filesystem::path other_ca;    // an authority that signed nothing of ours
+    std::filesystem::path cert;        // server certificate
+    std::filesystem::path other_name;  // for "other.invalid", signed by `ca`
+    std::filesystem::path key;         // the private key of both
 };
 // Made once per process.
 const TestPki& test_pki();
 
+// How the loopback server presents itself.
+enum class ServerKind {
+    good,        // `cert`, TLS 1.2 and later
+    other_name,  // the certificate for another host name
+    legacy_tls,  // `cert`, but TLS 1.1 at most; logs each refused handshake
+};
+
 class HttpsServer {
 public:
-    explicit HttpsServer(const TestPki& pki);
+    explicit HttpsServer(const TestPki& pki, ServerKind kind = ServerKind::good);
     ~HttpsServer();  // kills the child and waits for it
     HttpsServer(const HttpsServer&) = delete;
     HttpsServer& operator=(const HttpsServer&) = delete;
@@ -48,7 +57,8 @@ public:
     // "https://127.0.0.1:<port>/<route>", the base URL whose answers
     // `route` chooses (see https_server.py).
     std::string url(std::string_view route) const;
-    // One "path<TAB>user-agent" line per request received so far.
+    // One "path<TAB>user-agent" line per request received so far (and, for
+    // legacy_tls, one "tls-error<TAB>reason" line per refused handshake).
     std::vector<std::string> requests() const;
 
 private:

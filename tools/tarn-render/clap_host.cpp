@@ -157,6 +157,14 @@ std::optional<double> ClapHost::value_as_number(const std::string& key) const {
     return number;
 }
 
+std::optional<double> ClapHost::value(const std::string& key) const {
+    const auto* params = static_cast<const clap::PluginParams*>(extension(clap::ext_params));
+    const auto id = find_param(key);
+    double v = 0.0;
+    if (!id || !params->get_value(plugin_, *id, &v)) return std::nullopt;
+    return v;
+}
+
 bool ClapHost::load_state(const std::string& path, std::string& error) {
     const auto* state = static_cast<const clap::PluginState*>(extension(clap::ext_state));
     std::ifstream file(path, std::ios::binary);
@@ -239,6 +247,8 @@ bool ClapHost::activate(double sample_rate, uint32_t channels, uint32_t max_bloc
     }
     active_ = true;
     max_block_ = max_block;
+    active_rate_ = sample_rate;
+    active_file_channels_ = channels;
     in_.assign(channels_, std::vector<float>(max_block));
     out_.assign(channels_, std::vector<float>(max_block));
     in_ptrs_.clear();
@@ -295,6 +305,17 @@ void ClapHost::process(const float* in, float* out, size_t frames, uint32_t file
             for (uint32_t i = 0; i < n; ++i)
                 out[(at + i) * file_channels + c] = out_[std::min(c, channels_ - 1)][i];
     }
+}
+
+bool ClapHost::start_file(double sample_rate, uint32_t channels, uint32_t max_block,
+                          std::string& error) {
+    if (processing_ && sample_rate == active_rate_ && channels == active_file_channels_ &&
+        max_block == max_block_) {
+        plugin_->reset(plugin_);
+        return true;
+    }
+    deactivate();
+    return activate(sample_rate, channels, max_block, error);
 }
 
 void ClapHost::deactivate() {

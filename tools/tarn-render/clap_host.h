@@ -29,6 +29,8 @@ public:
     // The parameter's current value read back through the plug-in's own
     // formatter, as a number (units dropped).
     std::optional<double> value_as_number(const std::string& key) const;
+    // The parameter's current plain value (for a switch, 0 or 1).
+    std::optional<double> value(const std::string& key) const;
 
     bool load_state(const std::string& path, std::string& error);
     bool save_state(const std::string& path, std::string& error);
@@ -45,6 +47,10 @@ public:
     // blocks of at most max_block. Separate input and output buffers.
     void process(const float* in, float* out, size_t frames, uint32_t file_channels);
     void deactivate();
+    // Readies the instance for the next file, as a DAW between songs: a reset
+    // when the rate and channel count are those of the last activation, else
+    // a new activation.
+    bool start_file(double sample_rate, uint32_t channels, uint32_t max_block, std::string& error);
 
     uint32_t channels() const { return channels_; }
 
@@ -62,6 +68,8 @@ private:
     bool processing_ = false;
     uint32_t channels_ = 2;
     uint32_t max_block_ = 0;
+    double active_rate_ = 0.0;          // the last activation's sample rate
+    uint32_t active_file_channels_ = 0; // and the channel count it was chosen for
     int64_t steady_time_ = 0;
     std::vector<fw::clap::EventParamValue> pending_;  // delivered with the next block
     std::vector<std::vector<float>> in_, out_;        // deinterleaved block buffers

@@ -1,13 +1,19 @@
 // tarn-render: renders audio through a CLAP effect from the command line and
-// says what the limiter did.
+// says what the limiter did: loudness and true peak before and after, the
+// reduction, a picture of it, for one file or a batch.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "audio_file.h"
+#include "batch_table.h"
 #include "clap_host.h"
+#include "jobs.h"
 #include "options.h"
-#include "progress.h"
+#include "plot.h"
+#include "render_file.h"
+#include "report_json.h"
 #include "summary.h"
 #include "test_signal.h"
 
@@ -20,27 +26,33 @@ int fail(const std::string& message) {
     return 1;
 }
 
-std::unique_ptr<ClapHost> prepare(const Run& run, const Options& o, const Audio& input,
-                                  std::string& error) {
+std::unique_ptr<ClapHost> open_host(const Run& run, const Options& o, std::string& error) {
     auto host = ClapHost::open(run.plugin_path, error);
     if (!host) return nullptr;
     if (!o.load_state.empty() && !host->load_state(o.load_state, error)) return nullptr;
     for (const auto& [key, text] : run.sets)
         if (!host->set_text(key, text, error)) return nullptr;
-    if (!host->activate(input.sample_rate, input.channels, o.block, error)) return nullptr;
     return host;
 }
 
 // Renders the whole input repeatedly for at least a second of wall time and
 // reports how many times faster than real time that was.
-int bench(const Options& o, const Audio& input) {
+int bench(const Options& o) {
+    Audio input;
+    std::string error;
+    if (o.inputs.empty()) {
+        input = make_test_signal(o.sample_rate, o.seconds);
+    } else if (auto read = read_audio(o.inputs[0], error)) {
+        input = std::move(*read);
+    } else {
+        return fail(error);
+    }
     std::vector<float> output(input.samples.size());
     double last = 0.0;
     std::vector<std::pair<std::string, double>> results;
     for (const Run& run : o.runs) {
-        std::string error;
-        auto host = prepare(run, o, input, error);
-        if (!host) return fail(error);
+        auto host = open_host(run, o, error);
+        if (!host || !host->activate(input.sample_rate, input.channels, o.block, error)) return fail(error);
         using clock = std::chrono::steady_clock;
         const auto start = clock::now();
         double elapsed = 0.0;
@@ -62,34 +74,36 @@ int bench(const Options& o, const Audio& input) {
     return 0;
 }
 
-int render(const Options& o, const Audio& input) {
-    std::string error;
-    auto host = prepare(o.runs[0], o, input, error);
-    if (!host) return fail(error);
-    Audio output = input;
-    const size_t frames = input.frames();
-    Progress progress(frames, frames > static_cast<size_t>(input.sample_rate * 30));
-    // Chunks of a second keep the progress bar moving on long files.
-    const size_t chunk = static_cast<size_t>(input.sample_rate);
-    for (size_t at = 0; at < frames; at += chunk) {
-        const size_t n = std::min(chunk, frames - at);
-        host->process(input.samples.data() + at * input.channels,
-                      output.samples.data() + at * input.channels, n, input.channels);
-        progress.update(at + n);
-    }
-    progress.finish();
-    host->deactivate();
-    if (!o.save_state.empty() && !host->save_state(o.save_state, error)) return fail(error);
-    if (!write_audio(o.output, output, error)) return fail(error);
+void print_summary(FILE* to, const ClapHost& host, const FileReport& r) {
+    std::fprintf(to, "%s: %zu frames at %.0f Hz, %u channels -> %s\n", host.name().c_str(), r.frames,
+                 r.sample_rate, r.channels, r.output_file.c_str());
+    std::fputs(format_summary(r.summary).c_str(), to);
+    if (!r.plot_file.empty()) std::fprintf(to, "plot -> %s\n", r.plot_file.c_str());
+}
 
-    std::optional<double> ceiling;
-    const auto threshold = host->value_as_number("threshold");
-    const auto buffer = host->value_as_number("buffer");
-    if (threshold && buffer) ceiling = *threshold + *buffer;
-    std::printf("%s: %zu frames at %.0f Hz, %u channels -> %s\n", host->name().c_str(), frames,
-                input.sample_rate, input.channels, o.output.c_str());
-    std::fputs(format_summary(summarize(input, output, ceiling)).c_str(), stdout);
-    return 0;
+int render(const Options& o) {
+    std::string error;
+    const auto jobs = plan_jobs(o, error);
+    if (!jobs) return fail(error);
+    auto host = open_host(o.runs[0], o, error);
+    if (!host) return fail(error);
+    // With --json, standard output carries the JSON document alone.
+    FILE* human = o.json ? stderr : stdout;
+    std::vector<FileReport> reports;
+    for (size_t i = 0; i < jobs->size(); ++i) {
+        const Job& job = (*jobs)[i];
+        const std::string refused = refusal(job, o.force, {jobs->begin(), jobs->begin() + static_cast<long>(i)});
+        FileReport r = refused.empty() ? render_file(*host, job, o) : report_of(job, refused);
+        if (!r.error.empty()) fail(r.error);
+        else print_summary(human, *host, r);
+        reports.push_back(std::move(r));
+    }
+    host->deactivate();
+    const bool failed = std::any_of(reports.begin(), reports.end(), [](const FileReport& r) { return !r.error.empty(); });
+    if (reports.size() > 1) std::fprintf(human, "\n%s", format_batch_table(reports).c_str());
+    if (!o.save_state.empty() && !host->save_state(o.save_state, error)) return fail(error);
+    if (o.json) std::fputs(format_json(host->name(), reports).c_str(), stdout);
+    return failed ? 1 : 0;
 }
 
 }  // namespace
@@ -105,13 +119,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarn-render: %s\n%s", error.c_str(), usage);
         return 2;
     }
-    Audio input;
-    if (options->input.empty()) {
-        input = make_test_signal(options->sample_rate, options->seconds);
-    } else {
-        auto read = read_audio(options->input, error);
-        if (!read) return fail(error);
-        input = std::move(*read);
-    }
-    return options->bench ? bench(*options, input) : render(*options, input);
+    const int status = options->bench ? bench(*options) : render(*options);
+    release_plot_caches();
+    return status;
 }

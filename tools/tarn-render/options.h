@@ -15,13 +15,20 @@ struct Run {
 };
 
 struct Options {
-    std::vector<Run> runs;  // one unless benchmarking
-    std::string input;      // empty: the built-in test signal
-    std::string output;
+    std::vector<Run> runs;            // one unless benchmarking
+    std::vector<std::string> inputs;  // none: the built-in test signal
+    std::string output;               // a file, or with several inputs a folder
+    std::string plot;                 // a PNG file, or with several inputs a folder
+    unsigned plot_width = 1200;
+    unsigned plot_height = 600;
+    std::string sample_format;        // "16", "24", "32", "float", "double"; empty: the input's
+    bool dither = true;               // TPDF dither on 16- and 24-bit outputs
+    bool force = false;               // overwrite existing output files
+    bool json = false;                // the summary as JSON on standard output
     std::string load_state;
     std::string save_state;
     unsigned block = 512;
-    double seconds = 8.0;       // length of the built-in signal
+    double seconds = 8.0;          // length of the built-in signal
     double sample_rate = 48000.0;  // rate of the built-in signal
     bool bench = false;
 };

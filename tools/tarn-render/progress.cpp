@@ -5,8 +5,8 @@
 
 namespace tarn::render {
 
-Progress::Progress(size_t total, bool long_enough)
-    : total_(total), shown_(long_enough && total > 0 && isatty(STDERR_FILENO)) {}
+Progress::Progress(size_t total, std::string label)
+    : total_(total), label_(std::move(label)), shown_(total > 0 && isatty(STDERR_FILENO)) {}
 
 void Progress::update(size_t done) {
     if (!shown_) return;
@@ -15,8 +15,8 @@ void Progress::update(size_t done) {
     last_percent_ = percent;
     constexpr int width = 40;
     const int filled = percent * width / 100;
-    std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################",
-                 width - filled, "", percent);
+    std::fprintf(stderr, "\r%s [%.*s%*s] %3d%%", label_.c_str(), filled,
+                 "########################################", width - filled, "", percent);
     std::fflush(stderr);
 }
 

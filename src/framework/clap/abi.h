@@ -17,3 +17,6 @@
 #include "framework/clap/abi/ext/state.h"
 #include "framework/clap/abi/ext/tail.h"
 #include "framework/clap/abi/ext/track_info.h"
+#include "framework/clap/abi/ext/gui.h"
+#include "framework/clap/abi/ext/posix_fd_support.h"
+#include "framework/clap/abi/ext/timer_support.h"

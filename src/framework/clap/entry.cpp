@@ -3,13 +3,11 @@
 #include <cstring>
 
 #include "framework/clap/factory.h"
-#include "framework/log.h"
 
 namespace tarn::fw::clap {
 
 bool entry_init(const char* plugin_path) {
     (void)plugin_path;
-    log::init_once();
     return true;
 }
 

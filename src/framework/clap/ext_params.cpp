@@ -3,6 +3,11 @@
 // Continuous parameters are reported with the range 0..1 and carry their
 // normalized value; toggles and choices are stepped, 0..step_count, and carry
 // the index. Every parameter is automatable and modulatable.
+//
+// Threads, as CLAP names them: everything [main-thread] except flush
+// ([active ? audio-thread : main-thread]). The reads here take one word per
+// parameter value, so a value the audio thread replaces meanwhile is seen
+// either whole before or whole after.
 
 #include <cmath>
 #include <string>
@@ -23,11 +28,13 @@ Param* find(const Plugin* p, Id id) {
     return self != nullptr ? self->params().find_by_hash(id) : nullptr;
 }
 
+// [main-thread]
 uint32_t count(const Plugin* p) {
     ClapInstance* self = ClapInstance::from(p);
     return self != nullptr ? static_cast<uint32_t>(self->params().count()) : 0;
 }
 
+// [main-thread]
 bool get_info(const Plugin* p, uint32_t index, ParamInfo* info) {
     ClapInstance* self = ClapInstance::from(p);
     if (self == nullptr || info == nullptr || index >= self->params().count()) return false;
@@ -45,6 +52,7 @@ bool get_info(const Plugin* p, uint32_t index, ParamInfo* info) {
     return true;
 }
 
+// [main-thread]
 bool get_value(const Plugin* p, Id id, double* out) {
     Param* param = find(p, id);
     if (param == nullptr || out == nullptr) return false;
@@ -53,6 +61,7 @@ bool get_value(const Plugin* p, Id id, double* out) {
     return true;
 }
 
+// [main-thread]
 bool value_to_text(const Plugin* p, Id id, double value, char* out, uint32_t capacity) {
     Param* param = find(p, id);
     if (param == nullptr || !std::isfinite(value)) return false;
@@ -61,6 +70,7 @@ bool value_to_text(const Plugin* p, Id id, double value, char* out, uint32_t cap
     });
 }
 
+// [main-thread]
 bool text_to_value(const Plugin* p, Id id, const char* text, double* out) {
     Param* param = find(p, id);
     if (param == nullptr || text == nullptr || out == nullptr) return false;
@@ -72,6 +82,7 @@ bool text_to_value(const Plugin* p, Id id, const char* text, double* out) {
     });
 }
 
+// [active ? audio-thread : main-thread]
 void flush(const Plugin* p, const InputEvents* in, const OutputEvents* out) {
     if (ClapInstance* self = ClapInstance::from(p)) self->flush(in, out);
 }

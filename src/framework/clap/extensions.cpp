@@ -1,7 +1,6 @@
 #include "framework/clap/extensions.h"
 
 #include <cstring>
-#include <string>
 
 #include "framework/clap/abi.h"
 #include "framework/log.h"
@@ -41,7 +40,8 @@ const void* find_extension(const char* id) {
     for (const char* r : refused) {
         if (std::strcmp(id, r) == 0) return nullptr;
     }
-    log::trace(std::string("Host tried to query unknown extension ") + id);
+    // Any thread may ask: the logger takes no lock and allocates nothing.
+    log::trace("Host tried to query unknown extension ", id);
     return nullptr;
 }
 

@@ -11,7 +11,9 @@ class ParamSet;
 
 namespace tarn::fw::clap {
 
-// Wait-free; safe on the audio thread. [audio-thread, or main-thread in a flush]
+// Wait-free; safe on the audio thread. Value events replace a parameter's value
+// whole (Param::set_normalized); modulation events are the offset's only writer.
+// [audio-thread while processing, else main-thread in a flush]
 void apply_input_events(ParamSet& params, const InputEvents* in) noexcept;
 
 }  // namespace tarn::fw::clap

@@ -1,9 +1,12 @@
 #include "framework/clap/instance.h"
 
+#include <cmath>
+
 #include "framework/clap/extensions.h"
 #include "framework/clap/input_events.h"
 #include "framework/clap/no_throw.h"
 #include "framework/clap/param_values.h"
+#include "framework/editor/editor_support.h"
 #include "framework/params/param_set.h"
 #include "framework/sample_rate.h"
 
@@ -58,8 +61,11 @@ int32_t cb_process(const Plugin* p, const Process* process) {
 }
 
 const void* cb_get_extension(const Plugin* p, const char* id) {
-    if (ClapInstance::from(p) == nullptr) return nullptr;
-    return or_failed<const void*>(nullptr, [id] { return find_extension(id); });
+    ClapInstance* self = ClapInstance::from(p);
+    if (self == nullptr) return nullptr;
+    return or_failed<const void*>(nullptr, [self, id] {
+        return is_editor_extension(id) ? editor_extension(*self, id) : find_extension(id);
+    });
 }
 
 void cb_on_main_thread(const Plugin* p) {
@@ -102,6 +108,10 @@ bool ClapInstance::init() {
         const auto* hp = static_cast<const HostParams*>(host_->get_extension(host_, ext_params));
         if (hp != nullptr && hp->rescan != nullptr && hp->request_flush != nullptr) host_params_ = hp;
     }
+    // Whether an editor is offered is settled here, once, so that get_extension
+    // (callable from any thread) only reads it.
+    EditorWindowState* window = instance_->editor_window();
+    if (window != nullptr && editor_supported()) gui_ = std::make_unique<ClapGui>(*this, *window);
     return true;
 }
 
@@ -184,22 +194,26 @@ bool ClapInstance::select_layout(uint32_t index) {
 }
 
 void ClapInstance::begin_gesture(Param& p) {
-    send_gesture({GestureRecord::begin, p.hash_id(), 0.0});
+    gestures_.begin(p.hash_id());
+    after_gesture_step(true);
 }
 
 void ClapInstance::perform(Param& p, float normalized) {
+    if (std::isnan(normalized)) return;
     // The value changes at once (the editor and the next block see it); the
     // host learns of it through the event.
     p.set_normalized(normalized);
-    send_gesture({GestureRecord::set, p.hash_id(), clap_value(p, p.normalized())});
+    after_gesture_step(gestures_.set(p.hash_id(), clap_value(p, p.stored_normalized(normalized))));
 }
 
-void ClapInstance::end_gesture(Param& p) { send_gesture({GestureRecord::end, p.hash_id(), 0.0}); }
+void ClapInstance::end_gesture(Param& p) { after_gesture_step(gestures_.end(p.hash_id())); }
 
-void ClapInstance::send_gesture(const GestureRecord& record) {
-    gestures_.push(record);
-    // Outside processing nobody would pick the event up: ask for a flush.
-    if (!is_processing() && host_params_ != nullptr) host_params_->request_flush(host_);
+void ClapInstance::after_gesture_step(bool host_learns_value) {
+    if (host_params_ == nullptr) return;
+    // A value the queue had no room for: the host re-reads them all instead.
+    if (!host_learns_value) host_params_->rescan(host_, param_rescan_values);
+    // Outside processing nobody would pick the events up: ask for a flush.
+    if (!is_processing()) host_params_->request_flush(host_);
 }
 
 }  // namespace tarn::fw::clap

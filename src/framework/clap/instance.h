@@ -14,6 +14,7 @@
 #include "framework/clap/abi/ext/params.h"
 #include "framework/clap/abi/plugin.h"
 #include "framework/clap/abi/process.h"
+#include "framework/clap/ext_gui_editor.h"
 #include "framework/clap/gesture_queue.h"
 #include "framework/gesture.h"
 #include "framework/host_check.h"
@@ -52,6 +53,9 @@ public:
     const Host* host() const { return host_; }
     const HostParams* host_params() const { return host_params_; }
     HostCheck& check() { return check_; }
+    // The editor, or null when none is offered (no window record, or no
+    // display and GLX in this process); settled in init. [thread-safe]
+    ClapGui* gui() const { return gui_.get(); }
 
     bool is_active() const { return active_.load(std::memory_order_acquire); }
     bool is_processing() const { return processing_.load(std::memory_order_acquire); }
@@ -68,7 +72,9 @@ public:
     void end_gesture(Param& p) override;
 
 private:
-    void send_gesture(const GestureRecord& record);
+    // Asks the host to flush when idle, and to re-read the values when one
+    // could not be queued. [main-thread]
+    void after_gesture_step(bool host_learns_value);
 
     Plugin plugin_;                              // what the host holds; plugin_data = this
     const Host* host_;                           // valid for the instance's life
@@ -80,6 +86,7 @@ private:
     uint32_t layout_ = 0;                        // main thread; changes only while inactive
     GestureQueue gestures_;                      // main thread to the host's output lists
     HostCheck check_{"CLAP"};
+    std::unique_ptr<ClapGui> gui_;               // set in init; goes before instance_
 };
 
 }  // namespace tarn::fw::clap

@@ -1,7 +1,7 @@
 #pragma once
 // How a parameter's value reads in CLAP units: continuous parameters are shown
 // as their normalized value (0..1), stepped ones (toggles, choices) as the
-// step index (0..step_count).
+// step index (0..step_count). Pure functions: [thread-safe].
 
 #include <cmath>
 

@@ -12,9 +12,7 @@ ChoiceParam::ChoiceParam(std::string id, std::string name, std::vector<std::stri
     : Param(std::move(id), std::move(name), ParamKind::choice, {}, false),
       variants_(variants.empty() ? std::vector<std::string>{std::string{}} : std::move(variants)),
       default_index_(std::clamp(default_index, 0, static_cast<int32_t>(variants_.size()) - 1)),
-      index_(default_index_) {
-    normalized_.store(normalized_of_index(default_index_), std::memory_order_relaxed);
-}
+      index_(default_index_) {}
 
 int32_t ChoiceParam::index() const {
     if (modulation() == 0.0f) return unmodulated();
@@ -22,8 +20,11 @@ int32_t ChoiceParam::index() const {
 }
 
 void ChoiceParam::set_plain(int32_t index) {
-    index_.store(index, std::memory_order_relaxed);
-    normalized_.store(normalized_of_index(index), std::memory_order_relaxed);
+    // A saved index outside the list (a damaged or newer project) takes the nearest
+    // variant, the one its clamped normalized value shows hosts: what hosts show, what
+    // the engine runs and what the next save writes stay one value.
+    const int32_t i = std::clamp(index, 0, step_count());
+    index_.store(i, std::memory_order_relaxed);
 }
 
 int32_t ChoiceParam::step_count() const { return static_cast<int32_t>(variants_.size()) - 1; }

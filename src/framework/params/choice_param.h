@@ -14,23 +14,21 @@ public:
     ChoiceParam(std::string id, std::string name, std::vector<std::string> variants,
                 int32_t default_index = 0);
 
-    // Effective index (with host modulation). A directly set index may lie outside
-    // 0..n-1; as<E>() reads that as variant 0.
+    // Effective index (with host modulation), always in 0..n-1. [thread-safe]
     int32_t index() const;
     int32_t unmodulated() const { return index_.load(std::memory_order_relaxed); }
     int32_t default_index() const { return default_index_; }
-    // Direct set (state loading): stored unchanged, normalized value clamped.
+    // Direct set (state loading): an index outside 0..n-1 is clamped to the nearest
+    // variant. [thread-safe]
     void set_plain(int32_t index);
     std::span<const std::string> variants() const { return variants_; }
 
-    // Effective index as an enum whose values are the indices; out of range reads as 0.
-    template <class E> E as() const {
-        const int32_t i = index();
-        return (i >= 0 && i < static_cast<int32_t>(variants_.size())) ? static_cast<E>(i)
-                                                                       : static_cast<E>(0);
-    }
+    // Effective index as an enum whose values are the indices. [thread-safe]
+    template <class E> E as() const { return static_cast<E>(index()); }
 
     int32_t step_count() const override;
+    // index / (n - 1), read from the one stored word. [thread-safe]
+    float normalized() const override { return normalized_of_index(unmodulated()); }
     float default_normalized() const override;
     void set_normalized(float normalized) override;
     // The variant's display name; a choice has no unit.
@@ -47,7 +45,7 @@ private:
 
     std::vector<std::string> variants_;
     int32_t default_index_;
-    std::atomic<int32_t> index_;  // unmodulated index
+    std::atomic<int32_t> index_;  // unmodulated index; the normalized value is derived from it
 };
 
 } // namespace tarn::fw

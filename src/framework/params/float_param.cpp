@@ -20,14 +20,14 @@ float to_float_saturated(double v) {
 
 FloatParam::FloatParam(FloatParamInfo info)
     : Param(info.id, info.name, ParamKind::continuous, info.unit, false), info_(std::move(info)),
-      plain_(info_.default_value), smoother_(info_.smoothing_ms, info_.default_value) {
-    normalized_.store(info_.range.normalize(info_.default_value), std::memory_order_relaxed);
-}
+      word_(pack(info_.default_value, info_.range.normalize(info_.default_value))),
+      smoother_(info_.smoothing_ms, info_.default_value) {}
 
 float FloatParam::value() const {
+    const uint64_t w = word_.load(std::memory_order_relaxed);
     const float offset = modulation();
-    if (offset == 0.0f) return unmodulated();
-    return plain_of(effective_normalized());
+    if (offset == 0.0f) return plain_of_word(w);
+    return plain_of(std::clamp(normalized_of_word(w) + offset, 0.0f, 1.0f));
 }
 
 void FloatParam::set_plain(float plain) {
@@ -35,36 +35,30 @@ void FloatParam::set_plain(float plain) {
     // reach the engine, so it is dropped or clamped here (not snapped: it was exact).
     if (!std::isfinite(plain)) return;
     const float v = info_.range.clamp(plain);
-    plain_.store(v, std::memory_order_relaxed);
-    normalized_.store(info_.range.normalize(v), std::memory_order_relaxed);
-    retarget();
+    word_.store(pack(v, info_.range.normalize(v)), std::memory_order_relaxed);
 }
 
 void FloatParam::set_normalized(float normalized) {
     if (std::isnan(normalized)) return;
     const float n = std::clamp(normalized, 0.0f, 1.0f);
-    plain_.store(plain_of(n), std::memory_order_relaxed);
-    normalized_.store(n, std::memory_order_relaxed);
-    retarget();
+    word_.store(pack(plain_of(n), n), std::memory_order_relaxed);
 }
 
-void FloatParam::set_modulation(float offset) {
-    Param::set_modulation(offset);
-    retarget();
-}
-
-void FloatParam::retarget() {
-    if (has_smoother()) smoother_.set_target(value());
+void FloatParam::follow_value() {
+    // The flag is read first: a value stored before the jump was asked for is seen.
+    if (jump_.load(std::memory_order_relaxed) && jump_.exchange(false, std::memory_order_acquire)) {
+        smoother_.set_target(value());
+        smoother_.reset();
+        return;
+    }
+    const float v = value();
+    if (v != smoother_.target()) smoother_.set_target(v);
 }
 
 void FloatParam::reset_smoother(float sample_rate) {
+    jump_.store(false, std::memory_order_relaxed);
     smoother_.set_target(value());
     smoother_.reset(sample_rate);
-}
-
-void FloatParam::reset_smoother() {
-    smoother_.set_target(value());
-    smoother_.reset();
 }
 
 std::string FloatParam::format(float plain) const {

@@ -4,6 +4,8 @@
 #include "framework/params/linear_smoother.h"
 #include "framework/params/param.h"
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 
 namespace tarn::fw {
@@ -26,37 +28,46 @@ struct FloatParamInfo {
     float smoothing_ms = 0.0f;    // linear smoother ramp length; 0 = not smoothed
 };
 
-// A continuous parameter: a 32-bit plain value in a range.
+// A continuous parameter: a 32-bit plain value in a range. The unmodulated plain value
+// and its normalized value are one 64-bit word, so every write replaces both at once.
 class FloatParam final : public Param {
 public:
     explicit FloatParam(FloatParamInfo info);
 
     // Effective plain value: the unmodulated value while the modulation offset is 0,
-    // otherwise the effective normalized value mapped back and snapped.
+    // otherwise the effective normalized value mapped back and snapped. [thread-safe]
     float value() const;
-    float unmodulated() const { return plain_.load(std::memory_order_relaxed); }
+    float unmodulated() const { return plain_of_word(word_.load(std::memory_order_relaxed)); }
     float default_value() const { return info_.default_value; }
     // Direct set (state loading): clamped into the range but not snapped; its
-    // normalized value follows. A value that is not finite is ignored.
+    // normalized value follows. A value that is not finite is ignored. [thread-safe]
     void set_plain(float plain);
 
     const FloatRange& range() const { return info_.range; }
     float step() const { return info_.step; }
-    // Formatter text of a plain value, without the unit.
+    // Formatter text of a plain value, without the unit. [thread-safe, never audio-thread]
     std::string format(float plain) const;
 
+    // The smoother is the audio thread's: writers never touch it. Once per block the
+    // audio thread hands it the parameter's current value (follow_value), so the ramp
+    // always heads for the value every other view shows.
     bool has_smoother() const { return info_.smoothing_ms > 0.0f; }
-    // The ramp that follows value(); every change of the value sets its target.
     LinearSmoother& smoother() { return smoother_; }
     const LinearSmoother& smoother() const { return smoother_; }
-    // The smoother jumps to value(); with a sample rate its ramp length is set as well.
+    // The ramp heads for value(), or jumps to it when a jump was asked for. [audio-thread]
+    void follow_value();
+    // The next follow_value() jumps instead of ramping (a loaded state). [thread-safe]
+    void request_jump() { jump_.store(true, std::memory_order_release); }
+    // Activation: the ramp length for this rate, and the smoother at value() with no
+    // ramp. [main-thread & !processing]
     void reset_smoother(float sample_rate);
-    void reset_smoother();
 
     int32_t step_count() const override { return 0; }
+    float normalized() const override {
+        return normalized_of_word(word_.load(std::memory_order_relaxed));
+    }
     float default_normalized() const override;
     void set_normalized(float normalized) override;
-    void set_modulation(float offset) override;
     std::string text(float normalized, bool with_unit) const override;
     // The stored plain value itself (a directly set value need not lie on a step).
     std::string value_text(bool with_unit) const override;
@@ -66,11 +77,21 @@ public:
     float default_plain() const override { return info_.default_value; }
 
 private:
-    void retarget();
+    // The value word: plain value's bits low, normalized value's bits high.
+    static uint64_t pack(float plain, float normalized) {
+        return static_cast<uint64_t>(std::bit_cast<uint32_t>(plain)) |
+               (static_cast<uint64_t>(std::bit_cast<uint32_t>(normalized)) << 32);
+    }
+    static float plain_of_word(uint64_t w) { return std::bit_cast<float>(static_cast<uint32_t>(w)); }
+    static float normalized_of_word(uint64_t w) {
+        return std::bit_cast<float>(static_cast<uint32_t>(w >> 32));
+    }
 
     FloatParamInfo info_;
-    std::atomic<float> plain_;  // unmodulated plain value
-    LinearSmoother smoother_;   // used only when has_smoother()
+    std::atomic<uint64_t> word_;     // unmodulated plain and normalized value, see pack()
+    std::atomic<bool> jump_{false};  // set by state loading, cleared by the audio thread
+    LinearSmoother smoother_;        // used only when has_smoother(); audio thread
+    static_assert(std::atomic<uint64_t>::is_always_lock_free);
 };
 
 } // namespace tarn::fw

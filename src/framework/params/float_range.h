@@ -9,7 +9,8 @@ namespace tarn::fw {
 inline constexpr float skew_2_pow_minus_1_5 = std::bit_cast<float>(uint32_t{0x3EB504F3u});
 
 // A continuous parameter's range and the mapping between plain and normalized values.
-// All arithmetic is 32-bit float, as hosts and saved projects see it.
+// All arithmetic is 32-bit float, as hosts and saved projects see it. A constant
+// record whose functions are pure: [thread-safe].
 struct FloatRange {
     enum class Mapping : uint8_t { linear, skewed };
 

@@ -19,37 +19,31 @@ void LinearSmoother::reset(float sample_rate) {
 }
 
 void LinearSmoother::reset() {
-    ramp_.store(pack(target_.load(std::memory_order_relaxed), 0), std::memory_order_release);
+    ramp_.store(pack(target_.load(std::memory_order_relaxed), 0), std::memory_order_relaxed);
 }
 
 void LinearSmoother::set_target(float target) {
     target_.store(target, std::memory_order_relaxed);
     const int32_t n = ramp_steps_.load(std::memory_order_relaxed);
     if (n <= 0) {
-        ramp_.store(pack(target, 0), std::memory_order_release);
+        ramp_.store(pack(target, 0), std::memory_order_relaxed);
         return;
     }
     // The increment is fixed once per target, from the value the ramp starts at; the
     // last step lands on the target.
-    uint64_t ramp = ramp_.load(std::memory_order_acquire);
-    do {
-        step_.store((target - current_of(ramp)) / static_cast<float>(n), std::memory_order_relaxed);
-    } while (!ramp_.compare_exchange_weak(ramp, pack(current_of(ramp), n), std::memory_order_acq_rel,
-                                          std::memory_order_acquire));
+    const float from = current();
+    step_.store((target - from) / static_cast<float>(n), std::memory_order_relaxed);
+    ramp_.store(pack(from, n), std::memory_order_relaxed);
 }
 
 float LinearSmoother::next() {
-    uint64_t ramp = ramp_.load(std::memory_order_acquire);
-    for (;;) {
-        const int32_t left = left_of(ramp);
-        if (left <= 0) return current_of(ramp);
-        const float value = left == 1 ? target_.load(std::memory_order_relaxed)
-                                      : current_of(ramp) + step_.load(std::memory_order_relaxed);
-        // A target or reset that landed meanwhile wins; the step is redone from it.
-        if (ramp_.compare_exchange_weak(ramp, pack(value, left - 1), std::memory_order_acq_rel,
-                                        std::memory_order_acquire))
-            return value;
-    }
+    const uint64_t ramp = ramp_.load(std::memory_order_relaxed);
+    const int32_t left = left_of(ramp);
+    if (left <= 0) return current_of(ramp);
+    const float value = left == 1 ? target_.load(std::memory_order_relaxed)
+                                  : current_of(ramp) + step_.load(std::memory_order_relaxed);
+    ramp_.store(pack(value, left - 1), std::memory_order_relaxed);
+    return value;
 }
 
 } // namespace tarn::fw

@@ -6,28 +6,28 @@
 
 namespace tarn::fw {
 
-// A linear ramp toward the latest target, one step per sample. The audio thread calls
-// next(); targets (host, editor) and resets (activation, state load) come from other
-// threads. The current value and the steps left are one atomic word, changed only by
-// compare-and-swap: a step in flight when a target or a reset lands is dropped and
-// redone from what they left, so the ramp never rests short of its target.
+// A linear ramp toward the latest target, one step per sample. One writer: the audio
+// thread sets targets, advances the ramp and jumps (its parameter hands it new values
+// once per block); activation sets the ramp length on the main thread while nothing
+// processes. Any thread may read: the current value and the steps left are one word.
 class LinearSmoother {
 public:
     explicit LinearSmoother(float ramp_ms = 0.0f, float value = 0.0f);
 
-    // [any thread] Ramp length = round(fs * ramp_ms / 1000)
-    // steps; the value jumps to the target with no ramp.
+    // Ramp length = round(fs * ramp_ms / 1000) steps; the value jumps to the target with
+    // no ramp. [main-thread & !processing]
     void reset(float sample_rate);
-    // Jump to the target, keeping the ramp length.
+    // Jump to the target, keeping the ramp length. [audio-thread]
     void reset();
 
-    // [any thread] New target: the ramp restarts from the current value and lands on
-    // the target exactly after ramp_steps() steps; with no steps the value jumps.
+    // New target: the ramp restarts from the current value and lands on the target
+    // exactly after ramp_steps() steps; with no steps the value jumps. [audio-thread]
     void set_target(float target);
 
-    // [audio thread] Advance one step and return the new current value.
+    // Advance one step and return the new current value. [audio-thread]
     float next();
 
+    // Reads. [thread-safe]
     float current() const { return current_of(ramp_.load(std::memory_order_acquire)); }
     float target() const { return target_.load(std::memory_order_relaxed); }
     int32_t ramp_steps() const { return ramp_steps_.load(std::memory_order_relaxed); }

@@ -18,6 +18,12 @@ void Param::set_modulation(float offset) {
     modulation_.store(std::isnan(offset) ? 0.0f : offset, std::memory_order_relaxed);
 }
 
+float Param::stored_normalized(float normalized) const {
+    if (std::isnan(normalized)) return normalized;
+    if (step_count() > 0) return normalized_of(plain_of(normalized));
+    return std::clamp(normalized, 0.0f, 1.0f);
+}
+
 float Param::effective_normalized() const {
     return std::clamp(normalized() + modulation(), 0.0f, 1.0f);
 }

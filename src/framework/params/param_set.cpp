@@ -7,6 +7,7 @@ namespace tarn::fw {
 void ParamSet::add(Param& param, std::string group) {
     params_.push_back(&param);
     groups_.push_back(std::move(group));
+    if (FloatParam* f = param.as_float(); f && f->has_smoother()) smoothed_.push_back(f);
 }
 
 std::vector<ParamSet::Entry> ParamSet::entries() const {
@@ -30,13 +31,15 @@ Param* ParamSet::find_by_id(std::string_view id) const {
 }
 
 void ParamSet::reset_smoothers(float sample_rate) {
-    for (Param* p : params_)
-        if (FloatParam* f = p->as_float(); f && f->has_smoother()) f->reset_smoother(sample_rate);
+    for (FloatParam* f : smoothed_) f->reset_smoother(sample_rate);
 }
 
-void ParamSet::reset_smoothers() {
-    for (Param* p : params_)
-        if (FloatParam* f = p->as_float(); f && f->has_smoother()) f->reset_smoother();
+void ParamSet::request_smoother_jumps() {
+    for (FloatParam* f : smoothed_) f->request_jump();
+}
+
+void ParamSet::follow_values() {
+    for (FloatParam* f : smoothed_) f->follow_value();
 }
 
 } // namespace tarn::fw

@@ -8,6 +8,8 @@
 
 namespace tarn::fw {
 
+// Every function here is pure and may allocate: [thread-safe, never audio-thread].
+
 // The text without white space at either end.
 std::string_view trim(std::string_view text);
 

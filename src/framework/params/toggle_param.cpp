@@ -8,19 +8,14 @@ namespace tarn::fw {
 
 ToggleParam::ToggleParam(std::string id, std::string name, bool default_on, bool is_bypass)
     : Param(std::move(id), std::move(name), ParamKind::toggle, {}, is_bypass),
-      default_on_(default_on), on_(default_on) {
-    normalized_.store(default_on ? 1.0f : 0.0f, std::memory_order_relaxed);
-}
+      default_on_(default_on), on_(default_on) {}
 
 bool ToggleParam::value() const {
     if (modulation() == 0.0f) return unmodulated();
     return effective_normalized() > 0.5f;
 }
 
-void ToggleParam::set_plain(bool on) {
-    on_.store(on, std::memory_order_relaxed);
-    normalized_.store(on ? 1.0f : 0.0f, std::memory_order_relaxed);
-}
+void ToggleParam::set_plain(bool on) { on_.store(on, std::memory_order_relaxed); }
 
 void ToggleParam::set_normalized(float normalized) {
     if (std::isnan(normalized)) return;

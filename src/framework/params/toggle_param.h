@@ -9,13 +9,16 @@ class ToggleParam final : public Param {
 public:
     ToggleParam(std::string id, std::string name, bool default_on, bool is_bypass = false);
 
-    // Effective state (with host modulation).
+    // Effective state (with host modulation). [thread-safe]
     bool value() const;
     bool unmodulated() const { return on_.load(std::memory_order_relaxed); }
     bool default_value() const { return default_on_; }
+    // Direct set (state loading). [thread-safe]
     void set_plain(bool on);
 
     int32_t step_count() const override { return 1; }
+    // 0 or 1, read from the one stored word. [thread-safe]
+    float normalized() const override { return unmodulated() ? 1.0f : 0.0f; }
     float default_normalized() const override { return default_on_ ? 1.0f : 0.0f; }
     void set_normalized(float normalized) override;
     // "On" / "Off"; a toggle has no unit.
@@ -28,7 +31,7 @@ public:
 
 private:
     bool default_on_;
-    std::atomic<bool> on_;  // unmodulated state
+    std::atomic<bool> on_;  // unmodulated state; the normalized value is derived from it
 };
 
 } // namespace tarn::fw

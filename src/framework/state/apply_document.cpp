@@ -17,8 +17,9 @@ bool apply_value(Param& param, const TaggedValue& value) {
         if (value.tag != Tag::f32) return false;
         FloatParam& p = *param.as_float();
         p.set_plain(value.f32);
-        // A loaded value takes effect at once, with no glide from the old one.
-        if (p.has_smoother()) p.reset_smoother();
+        // A loaded value takes effect at once, with no glide from the old one: the audio
+        // thread, the smoother's only writer, jumps at its next block.
+        if (p.has_smoother()) p.request_jump();
         return true;
     }
     case ParamKind::toggle:

@@ -55,6 +55,33 @@ struct IPlugFrame {
 };
 static_assert(sizeof(IPlugFrameVtbl) == 4 * sizeof(void*));
 
+// The host's display scale for the view's content. [main-thread]
+struct IPlugViewContentScaleSupportVtbl {
+    FUnknownVtbl unknown;
+    tresult (*set_content_scale_factor)(void* self, float factor);
+};
+struct IPlugViewContentScaleSupport {
+    const IPlugViewContentScaleSupportVtbl* vtbl;
+    static constexpr Uid iid = Uid::of(0x65ED9690, 0x8AC44525, 0x8AADEF7A, 0x72EA703F);
+};
+static_assert(sizeof(IPlugViewContentScaleSupportVtbl) == 4 * sizeof(void*));
+
+// Modifier bits of on_key_down / on_key_up. "Command" is Control off macOS.
+inline constexpr int16_t kShiftKey = 1 << 0;
+inline constexpr int16_t kAlternateKey = 1 << 1;
+inline constexpr int16_t kCommandKey = 1 << 2;
+inline constexpr int16_t kControlKey = 1 << 3;
+
+// Virtual key codes of on_key_down / on_key_up (key_code), the ones an
+// editor's text field needs; 0 means the key is in the character argument.
+enum VirtualKey : int16_t {
+    KEY_BACK = 1, KEY_TAB, KEY_CLEAR, KEY_RETURN, KEY_PAUSE, KEY_ESCAPE, KEY_SPACE, KEY_NEXT,
+    KEY_END, KEY_HOME, KEY_LEFT, KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_PAGEUP, KEY_PAGEDOWN,
+    KEY_SELECT, KEY_PRINT, KEY_ENTER, KEY_SNAPSHOT, KEY_INSERT, KEY_DELETE, KEY_HELP,
+    KEY_NUMPAD0, KEY_NUMPAD9 = KEY_NUMPAD0 + 9, KEY_MULTIPLY, KEY_ADD, KEY_SEPARATOR, KEY_SUBTRACT,
+    KEY_DECIMAL, KEY_DIVIDE,
+};
+
 // ---------------------------------------------------------------------------
 // Linux run loop, queried from the host frame or the factory's host context.
 using FileDescriptor = int;

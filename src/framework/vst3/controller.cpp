@@ -1,9 +1,16 @@
 // IEditController: the parameters as hosts see them, and the host's handler.
+//
+// Threads: every call here is [main-thread]. setParamNormalized writes the same
+// parameters that the audio thread's parameter changes and the editor's
+// gestures write; each write replaces a parameter's value whole, so the last
+// one wins in every view (host, engine, saved state).
 #include <cstring>
 
+#include "framework/editor/editor_support.h"
 #include "framework/params/param_set.h"
 #include "framework/vst3/plugin.h"
 #include "framework/vst3/strings.h"
+#include "framework/vst3/view.h"
 
 namespace tarn::fw::vst3 {
 
@@ -87,6 +94,8 @@ ParamValue Plugin::get_param_normalized(ParamID id) {
     return p == nullptr ? 0.0 : p->normalized();
 }
 
+// The host's own change (automation read, a generic editor): no gesture is
+// sent back, the host knows. [main-thread]
 tresult Plugin::set_param_normalized(ParamID id, ParamValue normalized) {
     Param* p = plugin_->params().find_by_hash(id);
     if (p == nullptr) return kInvalidArgument;
@@ -102,10 +111,16 @@ tresult Plugin::set_component_handler(IComponentHandler* handler) {
     return kResultOk;
 }
 
-// The editor's view comes with the editor.
+// The one view is the editor, offered where this process can show one.
 IPlugView* Plugin::create_view(FIDString name) {
-    (void)name;
-    return nullptr;
+    if (name == nullptr || std::strcmp(name, "editor") != 0) return nullptr;
+    EditorWindowState* window = plugin_->editor_window();
+    if (window == nullptr || !editor_supported()) return nullptr;
+    try {
+        return PlugView::create(*this, *plugin_, *window);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 }  // namespace tarn::fw::vst3

@@ -1,12 +1,10 @@
 #include "framework/vst3/entry.h"
 
-#include "framework/log.h"
 #include "framework/vst3/factory.h"
 
 namespace tarn::fw::vst3 {
 
 IPluginFactory* get_plugin_factory() {
-    log::init_once();
     try {
         return reinterpret_cast<IPluginFactory*>(module_factory().acquire());
     } catch (...) {
@@ -17,7 +15,6 @@ IPluginFactory* get_plugin_factory() {
 // Nothing is loaded per module: instances own all they use.
 bool module_entry(void* library_handle) {
     (void)library_handle;
-    log::init_once();
     return true;
 }
 

@@ -8,8 +8,8 @@
 //
 // Linux hosts call ModuleEntry after loading and ModuleExit before
 // unloading; bundleEntry/bundleExit are the names on other platforms, kept
-// so that every host finds what it asks for. Each entry sets up the logger
-// (once per process). [main-thread]
+// so that every host finds what it asks for. The module sets up the logger
+// before it calls GetPluginFactory or ModuleEntry. [main-thread]
 
 #include "framework/vst3/abi_factory.h"
 

@@ -1,5 +1,6 @@
 #include "framework/vst3/plugin.h"
 
+#include <cmath>
 #include <new>
 
 #include "framework/params/param.h"
@@ -92,9 +93,11 @@ void Plugin::begin_gesture(Param& p) {
 }
 
 void Plugin::perform(Param& p, float normalized) {
+    if (std::isnan(normalized)) return;
     p.set_normalized(normalized);
-    // The host records the value the parameter took (clamped, snapped).
-    if (handler_ != nullptr) handler_->vtbl->perform_edit(handler_, p.hash_id(), p.normalized());
+    // The host records the value this write stored (clamped; a stepped one on its step).
+    if (handler_ != nullptr)
+        handler_->vtbl->perform_edit(handler_, p.hash_id(), p.stored_normalized(normalized));
 }
 
 void Plugin::end_gesture(Param& p) {

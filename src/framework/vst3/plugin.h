@@ -95,7 +95,7 @@ private:
     };
 
     uint32_t channels() const;  // of the arrangement in force
-    // Applies the last point of every parameter queue of the block.
+    // Applies the last point of every parameter queue of the block. [audio-thread]
     void apply_parameter_changes(IParameterChanges* changes);
 
     Slot component_;

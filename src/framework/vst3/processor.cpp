@@ -85,6 +85,8 @@ uint64_t silent_channels(float* const* out, uint32_t n, uint32_t frames) {
 
 }  // namespace
 
+// Each change replaces the parameter's value whole; the drive ramp takes it up
+// when the block starts. [audio-thread & active]
 void Plugin::apply_parameter_changes(IParameterChanges* changes) {
     if (changes == nullptr) return;
     const int32_t count = changes->vtbl->get_parameter_count(changes);

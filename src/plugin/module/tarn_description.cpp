@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "editor/editor_state.h"
+#include "editor/tarn_editor.h"
 #include "framework/plugin_instance.h"
 #include "plugin/tarn_params.h"
 #include "plugin/tarn_plugin.h"
@@ -53,12 +55,22 @@ public:
     void process(float* const* ch, uint32_t n_ch, uint32_t frames) override {
         plugin_.process(ch, n_ch, frames);
     }
-    // Loading already made each smoothed value jump to what was loaded, and
-    // there is no editor to tell.
+    // Loading already asked each smoothed value to jump to what was loaded at
+    // the next block; the editor reads the values every frame.
     void state_loaded() override {}
+
+    void set_gesture_sink(fw::GestureSink* sink) override { gestures_ = sink; }
+    fw::EditorWindowState* editor_window() override { return &plugin_.params()->editor_window(); }
+    std::unique_ptr<fw::EditorContent> create_editor_content() override {
+        return editor::make_editor_content(editor_, gestures_);
+    }
 
 private:
     TarnPlugin plugin_;
+    // Made with the instance, so the editor's memories outlive its windows.
+    std::shared_ptr<editor::EditorState> editor_ = 
+        std::make_shared<editor::EditorState>(plugin_.params(), plugin_.meter_feed());
+    fw::GestureSink* gestures_ = nullptr;  // the protocol layer's, while the instance lives
 };
 
 std::unique_ptr<fw::PluginInstance> create() { return std::make_unique<TarnInstance>(); }

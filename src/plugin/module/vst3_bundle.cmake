@@ -9,7 +9,8 @@ set(TARN_VST3_BINARY ${TARN_VST3_BUNDLE}/Contents/x86_64-linux/Tarn.so CACHE INT
 add_custom_command(OUTPUT ${TARN_VST3_BINARY}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TARN_VST3_BUNDLE}/Contents/x86_64-linux
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tarn_module> ${TARN_VST3_BINARY}
-  DEPENDS tarn_module
+  COMMAND ${CMAKE_COMMAND} -E copy ${TARN_FONT_LICENSE} ${TARN_VST3_BUNDLE}/Contents/Resources/Inter-LICENSE.txt
+  DEPENDS tarn_module ${TARN_FONT_LICENSE}
   COMMENT "Packaging Tarn.vst3"
   VERBATIM)
 add_custom_target(tarn_vst3_bundle ALL DEPENDS ${TARN_VST3_BINARY})

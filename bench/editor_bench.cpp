@@ -1,0 +1,78 @@
+// One editor frame (draw and render, finished) on Mesa's llvmpipe through
+// EGL, at the default 1120 x 720 window, and the cost of opening a window's
+// content (toolkit context, GL objects, font atlas). Wall time matters here:
+// llvmpipe rasterises on its own threads.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include <GL/gl.h>
+
+#include "editor/editor_state.h"
+#include "editor/tarn_editor.h"
+#include "framework/editor/editor_content.h"
+#include "framework/gesture.h"
+#include "headless_gl.h"
+#include "plugin/tarn_plugin.h"
+#include "shot.h"
+
+namespace {
+
+class NoFocus final : public tarn::fw::EditorWindowHost {
+public:
+    void set_keyboard_focus(bool) override {}
+};
+
+class NoGestures final : public tarn::fw::GestureSink {
+public:
+    void begin_gesture(tarn::fw::Param&) override {}
+    void perform(tarn::fw::Param&, float) override {}
+    void end_gesture(tarn::fw::Param&) override {}
+};
+
+struct Editor {
+    explicit Editor(float scale)
+        : gl(tarn::shot::HeadlessGl::create(static_cast<uint32_t>(1120 * scale), static_cast<uint32_t>(720 * scale),
+                                            error)) {}
+    std::string error;
+    std::unique_ptr<tarn::shot::HeadlessGl> gl;
+    tarn::TarnPlugin plugin;
+    NoFocus focus;
+    NoGestures gestures;
+    std::unique_ptr<tarn::fw::EditorContent> content = tarn::editor::make_editor_content(
+        std::make_shared<tarn::editor::EditorState>(plugin.params(), plugin.meter_feed()), &gestures);
+};
+
+void BM_EditorFrame(benchmark::State& state) {
+    tarn::shot::keep_update_check_offline();
+    const float scale = static_cast<float>(state.range(0));
+    Editor editor(scale);
+    if (!editor.gl || !editor.content->attach(editor.focus, scale)) {
+        state.SkipWithError("no headless OpenGL");
+        return;
+    }
+    for (auto _ : state) {
+        editor.content->frame(editor.gl->width(), editor.gl->height());
+        glFinish();
+    }
+    editor.content->detach();
+}
+BENCHMARK(BM_EditorFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EditorAttach(benchmark::State& state) {
+    tarn::shot::keep_update_check_offline();
+    Editor editor(1.0f);
+    if (!editor.gl) {
+        state.SkipWithError("no headless OpenGL");
+        return;
+    }
+    for (auto _ : state) {
+        editor.content->attach(editor.focus, 1.0f);
+        editor.content->frame(editor.gl->width(), editor.gl->height());
+        glFinish();
+        editor.content->detach();
+    }
+}
+BENCHMARK(BM_EditorAttach)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

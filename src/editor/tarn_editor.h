@@ -1,0 +1,32 @@
+#pragma once
+// Tarn's editor as the ImGui window layer sees it: one object per window,
+// over the instance's editor state and parameters. All calls: [main-thread].
+
+#include <memory>
+
+#include "editor/editor_state.h"
+#include "framework/editor/imgui_editor.h"
+
+namespace tarn::editor {
+
+class TarnEditor final : public fw::ImGuiEditorClient {
+public:
+    TarnEditor(std::shared_ptr<EditorState> state, fw::GestureSink* gestures);
+
+    // Theme and fonts, the update check (once per process), and the context
+    // handle, all with the state's mutex held.
+    void open_window(fw::EditorWindowHost& window, float scale) override;
+    void set_scale(float scale) override;
+    void draw_frame() override;
+
+private:
+    std::shared_ptr<EditorState> state_;
+    fw::GestureSink* gestures_;               // outlives every window of the instance
+    fw::EditorWindowHost* window_ = nullptr;  // set by open_window, for the keyboard focus
+};
+
+// What draws in a new editor window of an instance. [main-thread]
+std::unique_ptr<fw::EditorContent> make_editor_content(std::shared_ptr<EditorState> state,
+                                                       fw::GestureSink* gestures);
+
+}  // namespace tarn::editor

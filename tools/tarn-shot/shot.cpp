@@ -1,0 +1,130 @@
+#include "shot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <stb/stb_image_write.h>
+
+#include "../tarn-render/audio_file.h"
+#include "../tarn-render/test_signal.h"
+#include "editor/editor_state.h"
+#include "editor/tarn_editor.h"
+#include "framework/gesture.h"
+#include "framework/params/param.h"
+#include "headless_gl.h"
+#include "plugin/tarn_params.h"
+#include "plugin/tarn_plugin.h"
+#include "update/check_options.h"
+#include "update/update_check.h"
+
+namespace tarn::shot {
+namespace {
+
+// No host here: a gesture sets the value.
+class DirectGestures final : public fw::GestureSink {
+public:
+    void begin_gesture(fw::Param&) override {}
+    void perform(fw::Param& p, float normalized) override { p.set_normalized(normalized); }
+    void end_gesture(fw::Param&) override {}
+};
+
+class NoFocus final : public fw::EditorWindowHost {
+public:
+    void set_keyboard_focus(bool) override {}
+};
+
+bool apply_sets(TarnParams& params, const ShotOptions& o, std::string& error) {
+    for (const auto& [id, text] : o.sets) {
+        fw::Param* p = params.find_by_id(id);
+        if (p == nullptr) {
+            error = "no parameter \"" + id + "\"";
+            return false;
+        }
+        const auto value = p->parse(text);
+        if (!value) {
+            error = "\"" + text + "\" is no value for " + id;
+            return false;
+        }
+        p->set_normalized(*value);
+    }
+    return true;
+}
+
+// Runs the audio through the plug-in in blocks, as a host would.
+// Blocks of 512 frames as a host sends them; the history is drained about as
+// often as a window at 60 frames per second would, so no record waits long
+// enough for the meter ring to fill.
+void run_audio(TarnPlugin& plugin, const render::Audio& audio, editor::AnalysisState& analysis) {
+    constexpr std::size_t block = 512;
+    const uint32_t channels = std::clamp<uint32_t>(audio.channels, 1, 2);
+    plugin.activate(static_cast<float>(audio.sample_rate), channels);
+    std::vector<float> buffers(block * channels);
+    float* pointers[2] = {buffers.data(), buffers.data() + block};
+    const std::size_t frames = audio.frames();
+    for (std::size_t at = 0; at < frames; at += block) {
+        const std::size_t n = std::min(block, frames - at);
+        for (std::size_t i = 0; i < n; ++i)
+            for (uint32_t c = 0; c < channels; ++c) pointers[c][i] = audio.samples[(at + i) * audio.channels + c];
+        plugin.process(pointers, channels, static_cast<uint32_t>(n));
+        analysis.drain();
+    }
+}
+
+uint32_t pixels(double points, float scale) {
+    return static_cast<uint32_t>(std::lround(std::max(points, 1.0) * scale));
+}
+
+}  // namespace
+
+void keep_update_check_offline() {
+#if TARN_HAS_UPDATE_CHECK
+    update::start_update_check_with(update::CheckOptions{});
+#endif
+}
+
+std::optional<Image> render_shot(const ShotOptions& o, std::string& error) {
+    if (!(o.scale > 0.0f) || o.scale > 8.0f) {
+        error = "the scale must be above 0 and at most 8";
+        return std::nullopt;
+    }
+    render::Audio audio;
+    if (o.input.empty()) {
+        audio = render::make_test_signal(48000.0, o.seconds);
+    } else if (auto read = render::read_audio(o.input, error)) {
+        audio = std::move(*read);
+    } else {
+        return std::nullopt;
+    }
+
+    TarnPlugin plugin;
+    TarnParams& params = *plugin.params();
+    if (!apply_sets(params, o, error)) return std::nullopt;
+    fw::EditorWindowState& window = params.editor_window();
+    const double width = o.width > 0.0 ? o.width : window.width;
+    const double height = o.height > 0.0 ? o.height : window.height;
+    window.open.store(true);
+    auto state = std::make_shared<editor::EditorState>(plugin.params(), plugin.meter_feed());
+    run_audio(plugin, audio, state->analysis);
+
+    auto gl = HeadlessGl::create(pixels(width, o.scale), pixels(height, o.scale), error);
+    if (!gl) return std::nullopt;
+    DirectGestures gestures;
+    NoFocus focus;
+    auto content = editor::make_editor_content(state, &gestures);
+    if (!content->attach(focus, o.scale)) {
+        error = "the editor could not attach to the OpenGL context";
+        return std::nullopt;
+    }
+    content->frame(gl->width(), gl->height());
+    Image image{gl->width(), gl->height(), gl->read_pixels()};
+    content->detach();
+    window.open.store(false);
+    return image;
+}
+
+bool write_png(const std::string& path, const Image& image) {
+    return stbi_write_png(path.c_str(), static_cast<int>(image.width), static_cast<int>(image.height), 4,
+                          image.rgba.data(), static_cast<int>(image.width * 4)) != 0;
+}
+
+}  // namespace tarn::shot
