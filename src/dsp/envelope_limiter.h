@@ -60,6 +60,24 @@ class EnvelopeLimiter {
         return EnvelopeStep{glide(level, threshold, release_coef_), level, 0.0, 0.0, 0.0};
     }
 
+    // n frames of planar input x[0..channels)[0..n), exactly as n calls of process(),
+    // steps[i] each one's result. "Peak hold" keeps its state in registers for the run.
+    void process_run(const double* const* x, std::size_t channels, std::size_t n, double threshold,
+                     EnvelopeStep* steps);
+
+    // Whether a frame whose peak is at or under the threshold T leaves the gain at exactly 1:
+    // "Peak hold" with the gain at 1 and a held level at or under T. "Per band" never rests:
+    // its filters move with every sample.
+    bool at_rest(double threshold) const {
+        return !settings_.per_band && gain_ == 1.0 && rest_holds_ && held_ <= threshold;
+    }
+
+    // Advances the "Peak hold" detector over frames whose peaks drive * peaks[i] (the
+    // largest |sample| of each frame as process() sees it) are all at or under the
+    // threshold, exactly as process() would, the gain staying at rest. Returns the largest
+    // level those steps report (0 for none). Only while at_rest().
+    double rest(std::span<const float> peaks, double drive);
+
     std::size_t channels() const { return bands_.size(); }
     const EnvelopeSettings& settings() const { return settings_; }
     double gain() const { return gain_; }
