@@ -6,6 +6,7 @@
 // at once); process runs on the audio thread and never allocates, locks or fails.
 // params() and meter_feed() are shared with the host layer and the editor.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,11 +47,27 @@ class TarnPlugin {
     void process(float* const* channels, std::uint32_t channel_count, std::uint32_t frames);
 
   private:
-    struct Block;
+    // What one call reads once, before its first sample.
+    struct Block {
+        float* io[2] = {nullptr, nullptr}; // buffers of the engine's channels; null = absent
+        std::uint32_t written = 0;         // leading buffer channels read and written (0..E)
+        double target_gain = 1.0;          // G, linear
+        bool removed = false;              // listen to what the engine took off
+        bool bypass = false;               // fade toward the untouched input
+        bool drive_ramping = true;         // the drive smoother has steps left
+    };
     template <std::size_t E>
-    void dispatch(const Block& block, std::uint32_t frames, bool metering, bool steady);
-    template <std::size_t E, bool Metering, bool Steady>
-    void run(const Block& block, std::uint32_t frames);
+    void dispatch(const Block& block, std::uint32_t begin, std::uint32_t frames, bool metering,
+                  bool steady);
+    template <std::size_t E, bool Metering>
+    void run(const Block& block, std::uint32_t begin, std::uint32_t frames);
+    // The same for a steady call, a run of frames at a time (steady_path.cpp).
+    template <std::size_t E, bool Metering>
+    void run_steady(const Block& block, std::uint32_t begin, std::uint32_t frames);
+    // The leading frames of a steady block that the engine at rest passes untouched, done
+    // at once (quiet_path.cpp); returns how many.
+    std::uint32_t pass_quiet(const Block& block, std::uint32_t frames, bool metering);
+    void pass_quiet_run(const Block& block, std::uint32_t at, std::uint32_t n, bool metering);
 
     std::shared_ptr<TarnParams> params_;  // shared with host layer and editor
     std::shared_ptr<MeterFeed> feed_;     // shared with the editor
@@ -59,14 +76,19 @@ class TarnPlugin {
     dsp::LimiterSettings settings_cache_; // settings last handed to the engine
     std::uint32_t engine_channels_ = 1;   // E, fixed at activation
 
-    double output_gain_ = 1.0; // linear, follows its target through a one-pole
-    double output_coef_ = 1.0; // one-pole coefficient of the output gain (20 ms)
-    double bypass_mix_ = 0.0;  // 0 = processed, 1 = untouched input
-    double bypass_step_ = 1.0; // bypass_mix_ change per sample (20 ms ramp)
-    double start_ramp_ = 1.0;  // start ramp position; 0 after activation and reset
-    double start_step_ = 1.0;  // start ramp change per sample (20 ms)
-    double drive_db_ = 0.0;    // last drive in dB turned into drive_gain_
-    double drive_gain_ = 1.0;  // 10^(drive_db_ / 20), kept while the drive holds still
+    double output_gain_ = 1.0;       // linear, follows its target through a one-pole
+    double output_coef_ = 1.0;       // one-pole coefficient of the output gain (20 ms)
+    double bypass_mix_ = 0.0;        // 0 = processed, 1 = untouched input
+    double bypass_step_ = 1.0;       // bypass_mix_ change per sample (20 ms ramp)
+    double start_ramp_ = 1.0;        // start ramp position; 0 after activation and reset
+    double start_step_ = 1.0;        // start ramp change per sample (20 ms)
+    double drive_db_ = 0.0;          // last drive in dB turned into drive_gain_
+    double drive_gain_ = 1.0;        // 10^(drive_db_ / 20), kept while the drive holds still
+    std::array<float, 256> peaks_{}; // the block path's frame peaks, a run at a time
+    // The steady path's run: driven input and engine output per channel, and the reports.
+    using Run = std::array<double, dsp::Limiter::run_capacity>;
+    Run run_x_[2]{}, run_y_[2]{};
+    std::array<dsp::LimiterFrame, dsp::Limiter::run_capacity> run_reports_{};
 };
 
 } // namespace tarn

@@ -1,0 +1,63 @@
+// The processing loop in a steady call (the drive resting, the start ramp over, the output
+// gain settled, the bypass fade at either end): none of the loop's glides moves, so a run
+// of frames goes through the engine at once (its envelope first, then its stage) and the
+// output gain and the meters follow over the run, with the same arithmetic per sample as
+// the general loop and so the same bits.
+
+#include "plugin/tarn_plugin.h"
+
+namespace tarn {
+
+template <std::size_t E, bool Metering>
+void TarnPlugin::run_steady(const Block& block, std::uint32_t begin, std::uint32_t frames) {
+    dsp::Limiter& engine = *engine_;
+    const std::uint32_t written = block.written;
+    const double drive = drive_gain_, gain = output_gain_;
+    const bool removed = block.removed, bypassed = bypass_mix_ == 1.0;
+    const double* x[2] = {run_x_[0].data(), run_x_[1].data()};
+    double* y[2] = {run_y_[0].data(), run_y_[1].data()};
+    for (std::uint32_t at = begin; at < frames;) {
+        const auto n =
+            std::min<std::uint32_t>(frames - at, static_cast<std::uint32_t>(run_x_[0].size()));
+        for (std::size_t c = 0; c < E; ++c) {
+            double* xc = run_x_[c].data();
+            if (c < written) {
+                const float* in = block.io[c] + at;
+                for (std::uint32_t i = 0; i < n; ++i)
+                    xc[i] = drive * static_cast<double>(in[i]);
+            } else {
+                for (std::uint32_t i = 0; i < n; ++i)
+                    xc[i] = drive * 0.0;
+            }
+        }
+        engine.process_run<E>(x, y, n, Metering ? run_reports_.data() : nullptr);
+        // Fully bypassed the buffer keeps its input, which is what it holds.
+        if (!bypassed)
+            for (std::size_t c = 0; c < E && c < written; ++c) {
+                float* out = block.io[c] + at;
+                if (removed)
+                    for (std::uint32_t i = 0; i < n; ++i)
+                        out[i] = static_cast<float>(gain * (x[c][i] - y[c][i]));
+                else
+                    for (std::uint32_t i = 0; i < n; ++i)
+                        out[i] = static_cast<float>(gain * y[c][i]);
+            }
+        if constexpr (Metering)
+            for (std::uint32_t i = 0; i < n; ++i) {
+                double xi[E], yi[E];
+                for (std::size_t c = 0; c < E; ++c) {
+                    xi[c] = x[c][i];
+                    yi[c] = y[c][i];
+                }
+                meter_.fold(xi, yi, E, run_reports_[i], gain);
+            }
+        at += n;
+    }
+}
+
+template void TarnPlugin::run_steady<1, false>(const Block&, std::uint32_t, std::uint32_t);
+template void TarnPlugin::run_steady<1, true>(const Block&, std::uint32_t, std::uint32_t);
+template void TarnPlugin::run_steady<2, false>(const Block&, std::uint32_t, std::uint32_t);
+template void TarnPlugin::run_steady<2, true>(const Block&, std::uint32_t, std::uint32_t);
+
+} // namespace tarn
