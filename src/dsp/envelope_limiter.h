@@ -61,9 +61,17 @@ class EnvelopeLimiter {
     }
 
     // n frames of planar input x[0..channels)[0..n), exactly as n calls of process(),
-    // steps[i] each one's result. "Peak hold" keeps its state in registers for the run.
-    void process_run(const double* const* x, std::size_t channels, std::size_t n, double threshold,
-                     EnvelopeStep* steps);
+    // steps[i] each one's result; returns them folded (see fold()). "Peak hold" keeps its
+    // state in registers for the run.
+    EnvelopeStep process_run(const double* const* x, std::size_t channels, std::size_t n,
+                             double threshold, EnvelopeStep* steps);
+    // Two steps as the meters fold them: the smaller gain, the larger of every other field.
+    static EnvelopeStep fold(const EnvelopeStep& a, const EnvelopeStep& b) {
+        auto top = [](double u, double v) { return v > u ? v : u; };
+        return {b.gain < a.gain ? b.gain : a.gain, top(a.level, b.level),
+                top(a.band_low, b.band_low), top(a.band_mid, b.band_mid),
+                top(a.band_high, b.band_high)};
+    }
 
     // Whether a frame whose peak is at or under the threshold T leaves the gain at exactly 1:
     // "Peak hold" with the gain at 1 and a held level at or under T. "Per band" never rests:

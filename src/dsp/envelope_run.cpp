@@ -7,16 +7,20 @@
 
 namespace tarn::dsp {
 
-void EnvelopeLimiter::process_run(const double* const* x, std::size_t channels, std::size_t n,
-                                  double threshold, EnvelopeStep* steps) {
+EnvelopeStep EnvelopeLimiter::process_run(const double* const* x, std::size_t channels,
+                                          std::size_t n, double threshold, EnvelopeStep* steps) {
+    EnvelopeStep folded{1.0, 0.0, 0.0, 0.0, 0.0};
     if (settings_.per_band) {
         for (std::size_t i = 0; i < n; ++i) {
             double frame[2];
             for (std::size_t c = 0; c < channels; ++c)
                 frame[c] = x[c][i];
-            steps[i] = per_band_step(std::span<const double>(frame, channels), threshold);
+            const EnvelopeStep e =
+                per_band_step(std::span<const double>(frame, channels), threshold);
+            steps[i] = e;
+            folded = fold(folded, e);
         }
-        return;
+        return folded;
     }
     double held = held_, gain = gain_;
     std::uint32_t counter = hold_counter_;
@@ -56,10 +60,14 @@ void EnvelopeLimiter::process_run(const double* const* x, std::size_t channels, 
             gain = g = 1.0 - next < unity_snap && target == 1.0 ? 1.0 : next;
         }
         steps[i] = EnvelopeStep{g, level, 0.0, 0.0, 0.0};
+        // Off the gain's chain of dependencies, so free beside it.
+        folded.gain = g < folded.gain ? g : folded.gain;
+        folded.level = level > folded.level ? level : folded.level;
     }
     held_ = held;
     gain_ = gain;
     hold_counter_ = counter;
+    return folded;
 }
 
 } // namespace tarn::dsp

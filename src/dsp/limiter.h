@@ -52,12 +52,12 @@ class Limiter {
     // Frames most one process_run() call takes.
     static constexpr std::size_t run_capacity = 256;
     // n frames (n <= run_capacity) of N planar channels, x[c][i] in, y[c][i] out (separate
-    // buffers), exactly as n calls of process_frame<N>(); reports[i] gets each frame's
-    // report unless reports is null. The envelope goes through the whole run first, with
-    // its state held in registers, then the stage frame by frame.
+    // buffers), exactly as n calls of process_frame<N>(). Returns their reports folded as
+    // the meters fold them: the smallest gain, the largest of every other field. The
+    // envelope goes through the whole run first, with its state held in registers, then
+    // the stage frame by frame.
     template <std::size_t N>
-    void process_run(const double* const* x, double* const* y, std::size_t n,
-                     LimiterFrame* reports);
+    LimiterFrame process_run(const double* const* x, double* const* y, std::size_t n);
 
     // Whether every frame whose driven samples are all at or under the threshold now comes
     // out bit for bit and changes no state but the "Peak hold" detector's: the envelope off
@@ -138,39 +138,43 @@ template <std::size_t N> inline LimiterFrame Limiter::process_frame(double* fram
 }
 
 template <std::size_t N>
-void Limiter::process_run(const double* const* x, double* const* y, std::size_t n,
-                          LimiterFrame* reports) {
+LimiterFrame Limiter::process_run(const double* const* x, double* const* y, std::size_t n) {
     static_assert(N == 1 || N == 2);
     const bool envelope = settings_.envelope_on;
-    if (envelope) envelope_.process_run(x, N, n, settings_.threshold, steps_.data());
+    const EnvelopeStep e = envelope
+                               ? envelope_.process_run(x, N, n, settings_.threshold, steps_.data())
+                               : EnvelopeStep{};
+    // The largest stage input, over even and odd frames apart so that no compare waits on
+    // the one before.
+    double peaks[2] = {0.0, 0.0};
     if (pure_curve()) {
         // The symmetric saturator with no offset left keeps none for the whole run: the
         // stage is the curve alone, and under the threshold the sample itself.
         const double t = shaper_.threshold();
         for (std::size_t i = 0; i < n; ++i) {
-            const EnvelopeStep e = envelope ? steps_[i] : EnvelopeStep{};
-            double peak = 0.0;
+            const double g = envelope ? steps_[i].gain : 1.0;
+            double& peak = peaks[i & 1];
             for (std::size_t c = 0; c < N; ++c) {
                 // g * x is x itself when g is exactly 1.
-                const double v = e.gain * x[c][i];
+                const double v = g * x[c][i];
                 const double a = std::fabs(v);
                 peak = a > peak ? a : peak;
                 y[c][i] = t >= a ? v : shaper_.bend(v);
             }
-            if (reports) reports[i] = {e.gain, e.level, e.band_low, e.band_mid, e.band_high, peak};
         }
-        return;
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            double in[N], out[N];
+            for (std::size_t c = 0; c < N; ++c)
+                in[c] = x[c][i];
+            const double peak = stage_frame<N>(in, out, envelope ? steps_[i].gain : 1.0);
+            for (std::size_t c = 0; c < N; ++c)
+                y[c][i] = out[c];
+            peaks[i & 1] = peak > peaks[i & 1] ? peak : peaks[i & 1];
+        }
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        const EnvelopeStep e = envelope ? steps_[i] : EnvelopeStep{};
-        double in[N], out[N];
-        for (std::size_t c = 0; c < N; ++c)
-            in[c] = x[c][i];
-        const double peak = stage_frame<N>(in, out, e.gain);
-        for (std::size_t c = 0; c < N; ++c)
-            y[c][i] = out[c];
-        if (reports) reports[i] = {e.gain, e.level, e.band_low, e.band_mid, e.band_high, peak};
-    }
+    const double peak = peaks[1] > peaks[0] ? peaks[1] : peaks[0];
+    return {e.gain, e.level, e.band_low, e.band_mid, e.band_high, peak};
 }
 
 // The two groups of the record that the envelope limiter and the residual stage take.

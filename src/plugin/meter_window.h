@@ -56,15 +56,13 @@ class MeterWindow {
         producer_.push(done); // a full ring drops it: the editor shows a gap, never stale data
     }
 
-    // Folds n samples at once, n at most room(), whose driven inputs and engine outputs
-    // all lie in [lo, hi] (lo and hi among them, with their signs), with the largest stage
-    // input stage_peak, an envelope gain of 1, levels up to `level` and no band levels:
-    // the same record as folding them one by one.
-    void fold_run(double lo, double hi, double stage_peak, double level, double output_gain,
-                  std::uint64_t n) noexcept {
-        const double range[2] = {lo, hi};
-        acc_.fold(range, range, 2, dsp::LimiterFrame{1.0, level, 0.0, 0.0, 0.0, stage_peak},
-                  output_gain);
+    // Folds n samples at once, n at most room(): x and y the smallest and largest driven
+    // input and engine output among them (with the signs the one-by-one fold keeps), f
+    // their reports folded (gain the smallest, every other field the largest). The same
+    // record as folding them one by one.
+    void fold_run(const double (&x)[2], const double (&y)[2], const dsp::LimiterFrame& f,
+                  double output_gain, std::uint64_t n) noexcept {
+        acc_.fold(x, y, 2, f, output_gain);
         counter_ += n;
         if (counter_ < decimation_) return;
         counter_ = 0;

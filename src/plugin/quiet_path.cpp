@@ -52,9 +52,10 @@ void TarnPlugin::pass_quiet_run(const Block& block, std::uint32_t at, std::uint3
                 static_cast<std::uint32_t>(std::min<std::uint64_t>(n - k, meter_.room()));
             const double level = engine_->rest(std::span<const float>(peaks_.data() + k, m), drive);
             const SampleRange r = sample_range(a + k, b ? b + k : nullptr, m);
-            meter_.fold_run(drive * static_cast<double>(r.lo), drive * static_cast<double>(r.hi),
-                            drive * static_cast<double>(largest(peaks_.data() + k, m)), level,
-                            output_gain_, m);
+            const double range[2] = {drive * static_cast<double>(r.lo),
+                                     drive * static_cast<double>(r.hi)};
+            const double peak = drive * static_cast<double>(largest(peaks_.data() + k, m));
+            meter_.fold_run(range, range, {1.0, level, 0.0, 0.0, 0.0, peak}, output_gain_, m);
             k += m;
         }
     }

@@ -4,6 +4,9 @@
 // output gain and the meters follow over the run, with the same arithmetic per sample as
 // the general loop and so the same bits.
 
+#include <algorithm>
+
+#include "plugin/run_summary.h"
 #include "plugin/tarn_plugin.h"
 
 namespace tarn {
@@ -17,8 +20,12 @@ void TarnPlugin::run_steady(const Block& block, std::uint32_t begin, std::uint32
     const double* x[2] = {run_x_[0].data(), run_x_[1].data()};
     double* y[2] = {run_y_[0].data(), run_y_[1].data()};
     for (std::uint32_t at = begin; at < frames;) {
-        const auto n =
+        // While metering, a run ends where a meter window does, so that the engine's
+        // folded report is the window's share.
+        std::uint32_t n =
             std::min<std::uint32_t>(frames - at, static_cast<std::uint32_t>(run_x_[0].size()));
+        if constexpr (Metering)
+            n = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, meter_.room()));
         for (std::size_t c = 0; c < E; ++c) {
             double* xc = run_x_[c].data();
             if (c < written) {
@@ -30,7 +37,7 @@ void TarnPlugin::run_steady(const Block& block, std::uint32_t begin, std::uint32
                     xc[i] = drive * 0.0;
             }
         }
-        engine.process_run<E>(x, y, n, Metering ? run_reports_.data() : nullptr);
+        const dsp::LimiterFrame folded = engine.process_run<E>(x, y, n);
         // Fully bypassed the buffer keeps its input, which is what it holds.
         if (!bypassed)
             for (std::size_t c = 0; c < E && c < written; ++c) {
@@ -42,15 +49,10 @@ void TarnPlugin::run_steady(const Block& block, std::uint32_t begin, std::uint32
                     for (std::uint32_t i = 0; i < n; ++i)
                         out[i] = static_cast<float>(gain * y[c][i]);
             }
-        if constexpr (Metering)
-            for (std::uint32_t i = 0; i < n; ++i) {
-                double xi[E], yi[E];
-                for (std::size_t c = 0; c < E; ++c) {
-                    xi[c] = x[c][i];
-                    yi[c] = y[c][i];
-                }
-                meter_.fold(xi, yi, E, run_reports_[i], gain);
-            }
+        if constexpr (Metering) {
+            const RunRange rx = run_range(x, E, n), ry = run_range(y, E, n);
+            meter_.fold_run({rx.lo, rx.hi}, {ry.lo, ry.hi}, folded, gain, n);
+        }
         at += n;
     }
 }

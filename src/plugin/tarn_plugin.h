@@ -85,10 +85,9 @@ class TarnPlugin {
     double drive_db_ = 0.0;          // last drive in dB turned into drive_gain_
     double drive_gain_ = 1.0;        // 10^(drive_db_ / 20), kept while the drive holds still
     std::array<float, 256> peaks_{}; // the block path's frame peaks, a run at a time
-    // The steady path's run: driven input and engine output per channel, and the reports.
+    // The steady path's run: driven input and engine output per channel.
     using Run = std::array<double, dsp::Limiter::run_capacity>;
     Run run_x_[2]{}, run_y_[2]{};
-    std::array<dsp::LimiterFrame, dsp::Limiter::run_capacity> run_reports_{};
 };
 
 } // namespace tarn

@@ -9,6 +9,7 @@
 
 #include "dsp/limiter.h"
 #include "plugin/limiter_settings_from_params.h"
+#include "plugin/meter_window.h"
 #include "plugin/plugin_rig.h"
 
 namespace tarn {
@@ -27,6 +28,15 @@ Buffer bursts(std::size_t n) {
             b[0][i] = 2.0f;
             b[1][i] = -1.2f;
         }
+    // Silence of both signs after a small step at the start of each meter window: the
+    // zeros that the meters keep depend on the order they are folded in, with the engine
+    // at rest and, after the burst that opens the passage, at work.
+    for (std::size_t i = 40000; i < 48000 && i < n; ++i)
+        for (std::size_t c = 0; c < 2; ++c)
+            b[c][i] = i == 40000               ? 2.0f
+                      : i % 192 == 0           ? 0.25f
+                      : i % 192 == 1 && c == 0 ? -0.0f
+                                               : 0.0f;
     for (std::size_t i = 36000; i < 36400 && i < n; ++i)
         b[1][i] = 1.5f * b[1][i] / 0.3f;
     return b;
@@ -38,8 +48,9 @@ struct Case {
     int mode; // 0 saturator, 1 residual
 };
 
-// With drive 0 dB and output 0 dB the plug-in's output is the engine's, sample by sample.
-TEST(BlockPath, OutputAndStateMatchTheEngineFrameByFrame) {
+// With drive 0 dB and output 0 dB the plug-in's output is the engine's, sample by sample,
+// and its meter records are the engine's reports folded one by one.
+TEST(BlockPath, OutputAndMetersMatchTheEngineFrameByFrame) {
     const Case cases[] = {
         {30.0f, true, 0}, {0.0f, true, 0}, {2.0f, true, 0}, {30.0f, false, 0}, {30.0f, true, 1}};
     for (const Case& k : cases) {
@@ -53,20 +64,32 @@ TEST(BlockPath, OutputAndStateMatchTheEngineFrameByFrame) {
             p.hold.set_plain(k.hold_ms);
             p.env_on.set_plain(k.envelope);
             p.mode.set_plain(k.mode);
+            p.editor_window().open.store(true);
             plug.activate(test_rig::fs48, 2);
             plug.reset();
             dsp::Limiter engine(2, limiter_settings_from_params(p), 48000.0);
+            auto [producer, consumer] = MeterRing::create();
+            MeterWindow meter(std::move(producer));
+            meter.configure(test_rig::fs48);
 
             const Buffer in = bursts(48000);
             Buffer out = in;
             test_rig::run(plug, out, block);
             for (std::size_t i = 0; i < in[0].size(); ++i) {
-                double frame[2] = {in[0][i], in[1][i]};
-                engine.process_frame(frame);
+                const double x[2] = {in[0][i], in[1][i]};
+                double frame[2] = {x[0], x[1]};
+                meter.fold(x, frame, 2, engine.process_frame(frame), 1.0);
                 for (int c = 0; c < 2; ++c)
                     ASSERT_TRUE(test_rig::same_bits(out[c][i], static_cast<float>(frame[c])))
                         << "channel " << c << " sample " << i;
             }
+            std::vector<MeterRecord> got, want;
+            plug.meter_feed()->try_drain([&](const MeterRecord& r) { got.push_back(r); });
+            for (MeterRecord r; consumer.pop(r);)
+                want.push_back(r);
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t i = 0; i < got.size(); ++i)
+                ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof(MeterRecord)), 0) << "record " << i;
         }
     }
 }
