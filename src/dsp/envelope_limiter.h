@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dsp/band_state.h"
+#include "dsp/lanes.h"
 
 namespace tarn::dsp {
 
@@ -65,6 +66,55 @@ class EnvelopeLimiter {
     // state in registers for the run.
     EnvelopeStep process_run(const double* const* x, std::size_t channels, std::size_t n,
                              double threshold, EnvelopeStep* steps);
+    // The "Peak hold" detector and the gain over a run of frames, its state in locals so
+    // that the compiler keeps it in registers: step() is peak_hold_level() and glide() on a
+    // frame's peak e. Built from the limiter at the start of the run; finish() stores the
+    // state back.
+    class PeakHoldRun {
+      public:
+        explicit PeakHoldRun(const EnvelopeLimiter& e)
+            : held_(e.held_), gain_(e.gain_), counter_(e.hold_counter_),
+              hold_(e.hold_samples_), coefs_{e.attack_coef_, e.release_coef_},
+              rest_of_{1.0 - e.attack_coef_, 1.0 - e.release_coef_}, rest_holds_(e.rest_holds_) {}
+
+        EnvelopeStep step(double e, double threshold) {
+            double level;
+            if (e >= held_) {
+                held_ = level = e;
+                counter_ = hold_;
+            } else if (e >= dead_band * held_) {
+                counter_ = hold_;
+                level = held_;
+            } else if (counter_ > 0) {
+                --counter_;
+                level = held_;
+            } else {
+                held_ = level = e;
+            }
+            if (gain_ == 1.0 && threshold >= level && rest_holds_) return {1.0, level};
+            // gain_step() with both coefficients at once and the choice after, so that the
+            // compare does not wait for the previous gain and then delay the step.
+            const double target = threshold >= level ? 1.0 : threshold / level;
+            const f64x2 next = rest_of_ * target + coefs_ * gain_;
+            const double g = target < gain_ ? next[0] : next[1];
+            gain_ = 1.0 - g < unity_snap && target == 1.0 ? 1.0 : g;
+            return {gain_, level};
+        }
+
+        void finish(EnvelopeLimiter& e) const {
+            e.held_ = held_;
+            e.gain_ = gain_;
+            e.hold_counter_ = counter_;
+        }
+
+      private:
+        double held_, gain_;
+        std::uint32_t counter_, hold_;
+        f64x2 coefs_, rest_of_; // falling (attack) and rising (release) coefficients
+        bool rest_holds_;
+    };
+    bool per_band() const { return settings_.per_band; }
+
     // Two steps as the meters fold them: the smaller gain, the larger of every other field.
     static EnvelopeStep fold(const EnvelopeStep& a, const EnvelopeStep& b) {
         auto top = [](double u, double v) { return v > u ? v : u; };

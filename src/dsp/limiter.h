@@ -86,6 +86,9 @@ class Limiter {
     double offset_coef_;          // 10 Hz one-pole of the offsets, 1 - e^(-2 pi 10 / fs)
     std::array<EnvelopeStep, run_capacity> steps_; // process_run's envelope steps
 
+    template <std::size_t N>
+    LimiterFrame peak_hold_run(const double* const* x, double* const* y, std::size_t n);
+
     // Whether the stage is the saturator's curve alone and stays so: symmetric, every
     // offset 0.
     bool pure_curve() const {
@@ -141,6 +144,7 @@ template <std::size_t N>
 LimiterFrame Limiter::process_run(const double* const* x, double* const* y, std::size_t n) {
     static_assert(N == 1 || N == 2);
     const bool envelope = settings_.envelope_on;
+    if (envelope && !envelope_.per_band() && pure_curve()) return peak_hold_run<N>(x, y, n);
     const EnvelopeStep e = envelope
                                ? envelope_.process_run(x, N, n, settings_.threshold, steps_.data())
                                : EnvelopeStep{};
@@ -175,6 +179,34 @@ LimiterFrame Limiter::process_run(const double* const* x, double* const* y, std:
     }
     const double peak = peaks[1] > peaks[0] ? peaks[1] : peaks[0];
     return {e.gain, e.level, e.band_low, e.band_mid, e.band_high, peak};
+}
+
+// "Peak hold" and the pure curve, the most common case, in one loop: the stage's work for
+// a frame runs while the gain's chain of dependencies waits, instead of after the whole run.
+template <std::size_t N>
+LimiterFrame Limiter::peak_hold_run(const double* const* x, double* const* y, std::size_t n) {
+    EnvelopeLimiter::PeakHoldRun run(envelope_);
+    const double t = shaper_.threshold();
+    double gain = 1.0, level = 0.0, peaks[2] = {0.0, 0.0};
+    for (std::size_t i = 0; i < n; ++i) {
+        double e = 0.0;
+        for (std::size_t c = 0; c < N; ++c) {
+            const double a = std::fabs(x[c][i]);
+            if (a > e) e = a; // false for NaN: skipped
+        }
+        const EnvelopeStep s = run.step(e, t);
+        gain = s.gain < gain ? s.gain : gain;
+        level = s.level > level ? s.level : level;
+        double& peak = peaks[i & 1];
+        for (std::size_t c = 0; c < N; ++c) {
+            const double v = s.gain * x[c][i]; // x itself when the gain is exactly 1
+            const double a = std::fabs(v);
+            peak = a > peak ? a : peak;
+            y[c][i] = t >= a ? v : shaper_.bend(v);
+        }
+    }
+    run.finish(envelope_);
+    return {gain, level, 0.0, 0.0, 0.0, peaks[1] > peaks[0] ? peaks[1] : peaks[0]};
 }
 
 // The two groups of the record that the envelope limiter and the residual stage take.
