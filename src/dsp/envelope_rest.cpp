@@ -3,6 +3,7 @@
 // per frame, found by searching for the few frames that change them.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "dsp/envelope_limiter.h"
@@ -12,15 +13,24 @@ namespace tarn::dsp {
 
 namespace {
 
-// The smallest float m >= 0 with drive * m >= c in double (drive > 0): comparing the float
-// peaks with it gives the same answers as comparing the driven peaks with c.
+// The float after and before m >= 0, by its bits (no library call).
+float up(float m) {
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(m) + 1u);
+}
+float down(float m) {
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(m) - 1u);
+}
+
+// The smallest float m >= 0 with drive * m >= c in double (drive > 0, 0 <= c <= 1e10):
+// comparing the float peaks with it gives the same answers as comparing the driven peaks
+// with c.
 float smallest_reaching(double c, double drive) {
     float m = static_cast<float>(c / drive);
     if (!(m >= 0.0f)) m = 0.0f;
     while (drive * static_cast<double>(m) < c && m < HUGE_VALF)
-        m = std::nextafter(m, HUGE_VALF);
-    while (m > 0.0f && drive * static_cast<double>(std::nextafter(m, 0.0f)) >= c)
-        m = std::nextafter(m, 0.0f);
+        m = up(m);
+    while (m > 0.0f && drive * static_cast<double>(down(m)) >= c)
+        m = down(m);
     return m;
 }
 
@@ -45,9 +55,10 @@ double EnvelopeLimiter::rest(std::span<const float> peaks, double drive) {
     const std::size_t n = peaks.size();
     std::size_t i = 0;
     while (i < n) {
-        if (counter > 0) {
+        if (counter > 0 && drive * static_cast<double>(peaks[i]) < dead_band * held) {
             // Holding: frames under the dead band only count down; the first within it
-            // (or above the held level) restarts the hold.
+            // (or above the held level) restarts the hold. (A frame that restarts it at
+            // once, as each one of a rising slope does, goes straight to the step below.)
             const std::size_t end = std::min<std::size_t>(n, i + counter);
             const std::size_t j =
                 first_reaching(peaks.data(), i, end, smallest_reaching(dead_band * held, drive));

@@ -5,8 +5,8 @@
 
 #include "dsp/lanes.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
+#if defined(__SSE2__)
+#include <immintrin.h>
 #endif
 
 namespace tarn {
@@ -23,25 +23,23 @@ float quiet_limit(double threshold, double drive) {
 
 namespace {
 
-// Eight frames at a time in two vectors, with no early exit inside; the frame that
-// crosses is found one by one inside the last group.
-template <bool Two>
-std::uint32_t frames_under(const float* a, const float* b, std::uint32_t n, float limit,
-                           float* peaks) {
-    using dsp::f32x4;
-    const f32x4 top = {limit, limit, limit, limit};
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        f32x4 p0 = dsp::abs4(dsp::load4(a + i)), p1 = dsp::abs4(dsp::load4(a + i + 4));
-        if constexpr (Two) {
-            const f32x4 q0 = dsp::abs4(dsp::load4(b + i)), q1 = dsp::abs4(dsp::load4(b + i + 4));
-            p0 = q0 > p0 ? q0 : p0;
-            p1 = q1 > p1 ? q1 : p1;
-        }
-        dsp::store4(peaks + i, p0);
-        dsp::store4(peaks + i + 4, p1);
-        if (dsp::any4((p0 > top) | (p1 > top))) break;
+// The loop's own arithmetic, which the compiler vectorises for either width: widen to
+// f64, multiply, narrow.
+[[gnu::always_inline]] inline void scale_samples(float* x, std::uint32_t n, double drive,
+                                                 double gain) {
+    if (drive == 1.0) {
+        for (std::uint32_t i = 0; i < n; ++i)
+            x[i] = static_cast<float>(gain * static_cast<double>(x[i]));
+    } else {
+        for (std::uint32_t i = 0; i < n; ++i)
+            x[i] = static_cast<float>(gain * (drive * static_cast<double>(x[i])));
     }
+}
+
+// The frames one by one from i on, up to the first over the limit.
+template <bool Two>
+std::uint32_t frames_under_tail(const float* a, const float* b, std::size_t i, std::uint32_t n,
+                                float limit, float* peaks) {
     for (; i < n; ++i) {
         const float pa = std::fabs(a[i]);
         peaks[i] = Two && std::fabs(b[i]) > pa ? std::fabs(b[i]) : pa;
@@ -49,6 +47,60 @@ std::uint32_t frames_under(const float* a, const float* b, std::uint32_t n, floa
     }
     return static_cast<std::uint32_t>(i);
 }
+
+// Eight frames at a time, with no early exit inside; the frame that crosses is found one
+// by one inside the last group. Magnitudes by the sign bit cleared, maxima of magnitudes
+// (no NaN here), so both widths give the same peaks.
+#ifdef __SSE2__
+template <bool Two>
+std::uint32_t frames_under(const float* a, const float* b, std::uint32_t n, float limit,
+                           float* peaks) {
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 top = _mm_set1_ps(limit);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m128 p0 = _mm_and_ps(_mm_loadu_ps(a + i), magnitude);
+        __m128 p1 = _mm_and_ps(_mm_loadu_ps(a + i + 4), magnitude);
+        if constexpr (Two) {
+            p0 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(b + i), magnitude), p0);
+            p1 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(b + i + 4), magnitude), p1);
+        }
+        _mm_storeu_ps(peaks + i, p0);
+        _mm_storeu_ps(peaks + i + 4, p1);
+        if (_mm_movemask_ps(_mm_or_ps(_mm_cmpgt_ps(p0, top), _mm_cmpgt_ps(p1, top)))) break;
+    }
+    return frames_under_tail<Two>(a, b, i, n, limit, peaks);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TARN_QUIET_AVX2 1
+template <bool Two>
+[[gnu::target("avx2")]] std::uint32_t
+frames_under_avx2(const float* a, const float* b, std::uint32_t n, float limit, float* peaks) {
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 top = _mm256_set1_ps(limit);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256 p = _mm256_and_ps(_mm256_loadu_ps(a + i), magnitude);
+        if constexpr (Two) p = _mm256_max_ps(_mm256_and_ps(_mm256_loadu_ps(b + i), magnitude), p);
+        _mm256_storeu_ps(peaks + i, p);
+        if (_mm256_movemask_ps(_mm256_cmp_ps(p, top, _CMP_GT_OQ))) break;
+    }
+    return frames_under_tail<Two>(a, b, i, n, limit, peaks);
+}
+
+// Widen, multiply, narrow, eight samples a step.
+[[gnu::target("avx2")]] void scale_avx2(float* x, std::uint32_t n, double drive, double gain) {
+    scale_samples(x, n, drive, gain);
+}
+#endif
+#else
+template <bool Two>
+std::uint32_t frames_under(const float* a, const float* b, std::uint32_t n, float limit,
+                           float* peaks) {
+    return frames_under_tail<Two>(a, b, 0, n, limit, peaks);
+}
+#endif
 
 // The first zero in frame order decides the sign of a zero minimum or maximum.
 float first_zero(const float* a, const float* b, std::uint32_t n) {
@@ -63,6 +115,12 @@ float first_zero(const float* a, const float* b, std::uint32_t n) {
 
 std::uint32_t quiet_frames(const float* a, const float* b, std::uint32_t n, float limit,
                            float* peaks) {
+#ifdef TARN_QUIET_AVX2
+    // A load and a bit test: the feature word is filled when the runtime is loaded.
+    if (__builtin_cpu_supports("avx2"))
+        return b ? frames_under_avx2<true>(a, b, n, limit, peaks)
+                 : frames_under_avx2<false>(a, b, n, limit, peaks);
+#endif
     return b ? frames_under<true>(a, b, n, limit, peaks)
              : frames_under<false>(a, b, n, limit, peaks);
 }
@@ -109,27 +167,11 @@ float largest(const float* peaks, std::uint32_t n) {
     return t;
 }
 
-// Four samples per step, rounded as the scalar code rounds: widen to f64, multiply,
-// narrow.
 void scale(float* x, std::uint32_t n, double drive, double gain) {
-    std::uint32_t i = 0;
-#ifdef __SSE2__
-    const __m128d g = _mm_set1_pd(gain), d = _mm_set1_pd(drive);
-    for (; i + 4 <= n; i += 4) {
-        const __m128 v = _mm_loadu_ps(x + i);
-        __m128d lo = _mm_cvtps_pd(v), hi = _mm_cvtps_pd(_mm_movehl_ps(v, v));
-        if (drive != 1.0) {
-            lo = _mm_mul_pd(d, lo);
-            hi = _mm_mul_pd(d, hi);
-        }
-        _mm_storeu_ps(
-            x + i, _mm_movelh_ps(_mm_cvtpd_ps(_mm_mul_pd(g, lo)), _mm_cvtpd_ps(_mm_mul_pd(g, hi))));
-    }
+#ifdef TARN_QUIET_AVX2
+    if (__builtin_cpu_supports("avx2")) return scale_avx2(x, n, drive, gain);
 #endif
-    for (; i < n; ++i) {
-        const double v = static_cast<double>(x[i]);
-        x[i] = static_cast<float>(gain * (drive != 1.0 ? drive * v : v));
-    }
+    scale_samples(x, n, drive, gain);
 }
 
 } // namespace tarn

@@ -83,7 +83,13 @@ void TarnPlugin::process(float* const* channels, std::uint32_t channel_count,
     // ones a signed zero. The bypass path and the meters see the same cleaned input.
     for (std::uint32_t c = 0; c < block.written; ++c)
         guard_input(block.io[c], frames);
-    block.target_gain = dsp::db_to_gain(output_db(p));
+    // The 10^x only when the output volume has moved since the last call.
+    const double target_db = output_db(p);
+    if (!(target_db == target_db_)) {
+        target_db_ = target_db;
+        target_gain_ = dsp::db_to_gain(target_db);
+    }
+    block.target_gain = target_gain_;
     block.removed = p.listen_source() == ListenSource::removed;
     block.bypass = p.bypass.value();
     block.drive_ramping = p.drive.smoother().steps_left() > 0;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -84,6 +85,8 @@ class TarnPlugin {
     double start_step_ = 1.0;        // start ramp change per sample (20 ms)
     double drive_db_ = 0.0;          // last drive in dB turned into drive_gain_
     double drive_gain_ = 1.0;        // 10^(drive_db_ / 20), kept while the drive holds still
+    double target_db_ = std::numeric_limits<double>::quiet_NaN(); // output volume last seen
+    double target_gain_ = 1.0;                                    // 10^(target_db_ / 20)
     std::array<float, 256> peaks_{}; // the block path's frame peaks, a run at a time
     // The steady path's run: driven input and engine output per channel.
     using Run = std::array<double, dsp::Limiter::run_capacity>;
