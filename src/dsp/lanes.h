@@ -2,6 +2,10 @@
 
 #include <type_traits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tarn::dsp {
 
 // Two f64 lanes handled by one SIMD instruction (GCC and Clang vector
@@ -30,6 +34,15 @@ inline f32x4 abs4(f32x4 v) {
 // Whether any lane of a compare mask is set.
 inline bool any4(i32x4 m) {
     return (m[0] | m[1] | m[2] | m[3]) != 0;
+}
+
+// The square root of each lane, correctly rounded as std::sqrt.
+inline f64x2 sqrt2(f64x2 v) {
+#ifdef __SSE2__
+    return reinterpret_cast<f64x2>(_mm_sqrt_pd(reinterpret_cast<__m128d>(v)));
+#else
+    return f64x2{__builtin_sqrt(v[0]), __builtin_sqrt(v[1])};
+#endif
 }
 
 // The value x in every lane of T (T is double or f64x2).
