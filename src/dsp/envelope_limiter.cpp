@@ -22,6 +22,64 @@ std::uint32_t hold_length(double hold, double fs) {
     return static_cast<std::uint32_t>(n);
 }
 
+// One Hilbert section of P pairs over n frames of data (each frame's P pair values), the
+// section states in sec. Lane by lane the same operations whatever the width.
+template <std::size_t P>
+[[gnu::always_inline]] inline void hilbert_pass_lanes(BasicAllpass1<f64x2>* sec,
+                                                      std::array<f64x2, 6>* data, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < P; ++j) {
+            data[i][j] = sec[j].process(data[i][j]);
+        }
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Two pairs per 256-bit vector where the processor has AVX: four lanes {I, Q} of pair j
+// and of pair j + 1, the same multiplies, adds and subtracts per lane (no fused
+// multiply-add).
+using f64x4 = double __attribute__((vector_size(32)));
+
+[[gnu::target("avx")]] void hilbert_pass_avx(BasicAllpass1<f64x2>* sec, std::array<f64x2, 6>* data,
+                                             std::size_t n) {
+    f64x4 c[3], x1[3], y1[3];
+    for (std::size_t g = 0; g < 3; ++g) {
+        const BasicAllpass1<f64x2>& a = sec[2 * g];
+        const BasicAllpass1<f64x2>& b = sec[2 * g + 1];
+        c[g] = f64x4{a.c[0], a.c[1], b.c[0], b.c[1]};
+        x1[g] = f64x4{a.x1[0], a.x1[1], b.x1[0], b.x1[1]};
+        y1[g] = f64x4{a.y1[0], a.y1[1], b.y1[0], b.y1[1]};
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t g = 0; g < 3; ++g) {
+            f64x4 x;
+            __builtin_memcpy(&x, &data[i][2 * g], sizeof x);
+            const f64x4 y = c[g] * x + x1[g] - c[g] * y1[g];
+            x1[g] = x;
+            y1[g] = y;
+            __builtin_memcpy(&data[i][2 * g], &y, sizeof y);
+        }
+    }
+    for (std::size_t g = 0; g < 3; ++g) {
+        sec[2 * g].x1 = f64x2{x1[g][0], x1[g][1]};
+        sec[2 * g + 1].x1 = f64x2{x1[g][2], x1[g][3]};
+        sec[2 * g].y1 = f64x2{y1[g][0], y1[g][1]};
+        sec[2 * g + 1].y1 = f64x2{y1[g][2], y1[g][3]};
+    }
+}
+#endif
+
+template <std::size_t P>
+void hilbert_pass(BasicAllpass1<f64x2>* sec, std::array<f64x2, 6>* data, std::size_t n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    // A load and a bit test: the feature word is filled when the runtime is loaded.
+    if constexpr (P == 6) {
+        if (__builtin_cpu_supports("avx")) return hilbert_pass_avx(sec, data, n);
+    }
+#endif
+    hilbert_pass_lanes<P>(sec, data, n);
+}
+
 } // namespace
 
 EnvelopeLimiter::EnvelopeLimiter(std::size_t channels, const EnvelopeSettings& settings, double fs)
@@ -85,8 +143,13 @@ template <std::size_t N> EnvelopeStep EnvelopeLimiter::per_band_level(const doub
             pairs[3 * c + b] = &st.hilbert[b];
         }
     }
-    const std::array<double, 3 * N> m = magnitudes(pairs, band);
+    return follow_bands<N>(magnitudes(pairs, band));
+}
 
+// The band followers of every channel for this frame's magnitudes m (3 per channel); the
+// level is the largest channel sum.
+template <std::size_t N>
+EnvelopeStep EnvelopeLimiter::follow_bands(const std::array<double, 3 * N>& m) {
     EnvelopeStep step;
     double best = 0.0;
     for (std::size_t c = 0; c < N; ++c) {
@@ -105,6 +168,54 @@ template <std::size_t N> EnvelopeStep EnvelopeLimiter::per_band_level(const doub
     step.level = best;
     return step;
 }
+
+// A run of n frames, pass by pass: the crossover of each channel over the run, then each
+// Hilbert section of all 3 N pairs over the run, then the followers and the gain frame by
+// frame. The same operations on every sample as per_band_level(), only in another order
+// across samples, so that the pipeline overlaps many samples of one short recurrence
+// instead of waiting on one long chain per sample.
+template <std::size_t N>
+EnvelopeStep EnvelopeLimiter::per_band_run(const double* const* x, std::size_t n, double threshold,
+                                           EnvelopeStep* steps) {
+    constexpr std::size_t P = 3 * N;
+    for (std::size_t c = 0; c < N; ++c) {
+        BandState& st = bands_[c];
+        for (std::size_t i = 0; i < n; ++i) {
+            const BandSplit split = st.split(x[c][i]);
+            run_bands_[i][3 * c] = splat<f64x2>(split.low);
+            run_bands_[i][3 * c + 1] = splat<f64x2>(split.mid);
+            run_bands_[i][3 * c + 2] = splat<f64x2>(split.high);
+        }
+    }
+    for (std::size_t k = 0; k < HilbertPair::sections; ++k) {
+        // Section k of every pair, its state in locals for the run.
+        std::array<BasicAllpass1<f64x2>, P> sec;
+        for (std::size_t j = 0; j < P; ++j) {
+            sec[j] = bands_[j / 3].hilbert[j % 3].chains[k];
+        }
+        hilbert_pass<P>(sec.data(), run_bands_.data(), n);
+        for (std::size_t j = 0; j < P; ++j) {
+            bands_[j / 3].hilbert[j % 3].chains[k] = sec[j];
+        }
+    }
+    EnvelopeStep folded{1.0, 0.0, 0.0, 0.0, 0.0};
+    for (std::size_t i = 0; i < n; ++i) {
+        std::array<f64x2, P> v;
+        for (std::size_t j = 0; j < P; ++j) {
+            v[j] = run_bands_[i][j];
+        }
+        EnvelopeStep step = follow_bands<N>(pair_magnitudes(v));
+        step.gain = glide(step.level, threshold, attack_coef_);
+        steps[i] = step;
+        folded = fold(folded, step);
+    }
+    return folded;
+}
+
+template EnvelopeStep EnvelopeLimiter::per_band_run<1>(const double* const*, std::size_t, double,
+                                                       EnvelopeStep*);
+template EnvelopeStep EnvelopeLimiter::per_band_run<2>(const double* const*, std::size_t, double,
+                                                       EnvelopeStep*);
 
 // The band followers already release per band; the gain follows them with the
 // attack time both ways.

@@ -61,9 +61,11 @@ class EnvelopeLimiter {
         return EnvelopeStep{glide(level, threshold, release_coef_), level, 0.0, 0.0, 0.0};
     }
 
-    // n frames of planar input x[0..channels)[0..n), exactly as n calls of process(),
-    // steps[i] each one's result; returns them folded (see fold()). "Peak hold" keeps its
-    // state in registers for the run.
+    // Frames most one process_run() call takes.
+    static constexpr std::size_t run_capacity = 256;
+    // n frames (n <= run_capacity) of planar input x[0..channels)[0..n), exactly as n calls of
+    // process(), steps[i] each one's result; returns them folded (see fold()). "Peak hold" keeps
+    // its state in registers for the run.
     EnvelopeStep process_run(const double* const* x, std::size_t channels, std::size_t n,
                              double threshold, EnvelopeStep* steps);
     // The "Peak hold" detector and the gain over a run of frames, its state in locals so
@@ -197,6 +199,10 @@ class EnvelopeLimiter {
     EnvelopeStep per_band_step(std::span<const double> frame, double threshold);
     EnvelopeStep per_band_level(std::span<const double> frame);
     template <std::size_t N> EnvelopeStep per_band_level(const double* frame);
+    template <std::size_t N> EnvelopeStep follow_bands(const std::array<double, 3 * N>& m);
+    template <std::size_t N>
+    EnvelopeStep per_band_run(const double* const* x, std::size_t n, double threshold,
+                              EnvelopeStep* steps);
     void derive();
 
     std::vector<BandState> bands_;      // one per channel, sized at construction
@@ -210,6 +216,8 @@ class EnvelopeLimiter {
     double gain_ = 1.0;                 // current gain, 0 < gain <= 1
     std::uint32_t hold_samples_ = 0;    // round(hold * fs)
     bool rest_holds_ = false;           // a step from gain 1 toward target 1 gives 1
+    // "Per band" runs: each frame's band samples, then the pairs' outputs, in place.
+    std::array<std::array<f64x2, 6>, run_capacity> run_bands_{};
 };
 
 } // namespace tarn::dsp

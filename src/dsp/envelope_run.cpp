@@ -10,14 +10,17 @@ EnvelopeStep EnvelopeLimiter::process_run(const double* const* x, std::size_t ch
                                           std::size_t n, double threshold, EnvelopeStep* steps) {
     EnvelopeStep folded{1.0, 0.0, 0.0, 0.0, 0.0};
     if (settings_.per_band) {
+        switch (channels < bands_.size() ? channels : bands_.size()) {
+        case 0:
+            break;
+        case 1:
+            return per_band_run<1>(x, n, threshold, steps);
+        default:
+            return per_band_run<2>(x, n, threshold, steps);
+        }
         for (std::size_t i = 0; i < n; ++i) {
-            double frame[2];
-            for (std::size_t c = 0; c < channels; ++c)
-                frame[c] = x[c][i];
-            const EnvelopeStep e =
-                per_band_step(std::span<const double>(frame, channels), threshold);
-            steps[i] = e;
-            folded = fold(folded, e);
+            steps[i] = EnvelopeStep{glide(0.0, threshold, attack_coef_), 0.0, 0.0, 0.0, 0.0};
+            folded = fold(folded, steps[i]);
         }
         return folded;
     }

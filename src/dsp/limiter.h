@@ -50,7 +50,7 @@ class Limiter {
     template <std::size_t N> LimiterFrame process_frame(double* frame);
 
     // Frames most one process_run() call takes.
-    static constexpr std::size_t run_capacity = 256;
+    static constexpr std::size_t run_capacity = EnvelopeLimiter::run_capacity;
     // n frames (n <= run_capacity) of N planar channels, x[c][i] in, y[c][i] out (separate
     // buffers), exactly as n calls of process_frame<N>(). Returns their reports folded as
     // the meters fold them: the smallest gain, the largest of every other field. The

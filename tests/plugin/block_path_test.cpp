@@ -45,18 +45,20 @@ Buffer bursts(std::size_t n) {
 struct Case {
     float hold_ms;
     bool envelope;
-    int mode; // 0 saturator, 1 residual
+    int mode;     // 0 saturator, 1 residual
+    int detector; // 0 "Peak hold", 1 "Per band"
 };
 
 // With drive 0 dB and output 0 dB the plug-in's output is the engine's, sample by sample,
 // and its meter records are the engine's reports folded one by one.
 TEST(BlockPath, OutputAndMetersMatchTheEngineFrameByFrame) {
-    const Case cases[] = {
-        {30.0f, true, 0}, {0.0f, true, 0}, {2.0f, true, 0}, {30.0f, false, 0}, {30.0f, true, 1}};
+    const Case cases[] = {{30.0f, true, 0, 0},  {0.0f, true, 0, 0},  {2.0f, true, 0, 0},
+                          {30.0f, false, 0, 0}, {30.0f, true, 1, 0}, {30.0f, true, 0, 1}};
     for (const Case& k : cases) {
         for (std::size_t block : {512u, 37u, 1u}) {
-            SCOPED_TRACE(testing::Message() << "hold " << k.hold_ms << " envelope " << k.envelope
-                                            << " mode " << k.mode << " block " << block);
+            SCOPED_TRACE(testing::Message()
+                         << "hold " << k.hold_ms << " envelope " << k.envelope << " mode " << k.mode
+                         << " detector " << k.detector << " block " << block);
             TarnPlugin plug;
             TarnParams& p = *plug.params();
             p.output.set_plain(0.0f);
@@ -64,6 +66,7 @@ TEST(BlockPath, OutputAndMetersMatchTheEngineFrameByFrame) {
             p.hold.set_plain(k.hold_ms);
             p.env_on.set_plain(k.envelope);
             p.mode.set_plain(k.mode);
+            p.detector.set_plain(k.detector);
             p.editor_window().open.store(true);
             plug.activate(test_rig::fs48, 2);
             plug.reset();
