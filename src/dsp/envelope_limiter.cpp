@@ -67,6 +67,52 @@ using f64x4 = double __attribute__((vector_size(32)));
         sec[2 * g + 1].y1 = f64x2{y1[g][2], y1[g][3]};
     }
 }
+
+// A biquad section of two channels: lanes 0 and 1 of a and b in one vector.
+struct StereoBiquad {
+    f64x4 b0, b1, b2, a1, a2, s1, s2;
+
+    [[gnu::target("avx")]] StereoBiquad(const BasicBiquad<f64x2>& a, const BasicBiquad<f64x2>& b)
+        : b0{a.b0[0], a.b0[1], b.b0[0], b.b0[1]}, b1{a.b1[0], a.b1[1], b.b1[0], b.b1[1]},
+          b2{a.b2[0], a.b2[1], b.b2[0], b.b2[1]}, a1{a.a1[0], a.a1[1], b.a1[0], b.a1[1]},
+          a2{a.a2[0], a.a2[1], b.a2[0], b.a2[1]}, s1{a.s1[0], a.s1[1], b.s1[0], b.s1[1]},
+          s2{a.s2[0], a.s2[1], b.s2[0], b.s2[1]} {}
+
+    [[gnu::target("avx")]] f64x4 process(f64x4 x) {
+        const f64x4 y = b0 * x + s1;
+        s1 = b1 * x - a1 * y + s2;
+        s2 = b2 * x - a2 * y;
+        return y;
+    }
+
+    [[gnu::target("avx")]] void store(BasicBiquad<f64x2>& a, BasicBiquad<f64x2>& b) const {
+        a.s1 = f64x2{s1[0], s1[1]};
+        b.s1 = f64x2{s1[2], s1[3]};
+        a.s2 = f64x2{s2[0], s2[1]};
+        b.s2 = f64x2{s2[2], s2[3]};
+    }
+};
+
+[[gnu::target("avx")]] void split_pass_avx(BandState& l, BandState& r, const double* xl,
+                                           const double* xr, std::array<f64x2, 6>* data,
+                                           std::size_t n) {
+    StereoBiquad low0(l.low_split[0], r.low_split[0]), low1(l.low_split[1], r.low_split[1]);
+    StereoBiquad high0(l.high_split[0], r.high_split[0]), high1(l.high_split[1], r.high_split[1]);
+    for (std::size_t i = 0; i < n; ++i) {
+        const f64x4 lh = low1.process(low0.process(f64x4{xl[i], xl[i], xr[i], xr[i]}));
+        const f64x4 mh = high1.process(high0.process(f64x4{lh[1], lh[1], lh[3], lh[3]}));
+        data[i][0] = f64x2{lh[0], lh[0]};
+        data[i][1] = f64x2{mh[0], mh[0]};
+        data[i][2] = f64x2{mh[1], mh[1]};
+        data[i][3] = f64x2{lh[2], lh[2]};
+        data[i][4] = f64x2{mh[2], mh[2]};
+        data[i][5] = f64x2{mh[3], mh[3]};
+    }
+    low0.store(l.low_split[0], r.low_split[0]);
+    low1.store(l.low_split[1], r.low_split[1]);
+    high0.store(l.high_split[0], r.high_split[0]);
+    high1.store(l.high_split[1], r.high_split[1]);
+}
 #endif
 
 template <std::size_t P>
@@ -178,13 +224,15 @@ template <std::size_t N>
 EnvelopeStep EnvelopeLimiter::per_band_run(const double* const* x, std::size_t n, double threshold,
                                            EnvelopeStep* steps) {
     constexpr std::size_t P = 3 * N;
-    for (std::size_t c = 0; c < N; ++c) {
-        BandState& st = bands_[c];
-        for (std::size_t i = 0; i < n; ++i) {
-            const BandSplit split = st.split(x[c][i]);
-            run_bands_[i][3 * c] = splat<f64x2>(split.low);
-            run_bands_[i][3 * c + 1] = splat<f64x2>(split.mid);
-            run_bands_[i][3 * c + 2] = splat<f64x2>(split.high);
+    if (!split_pass(x, N, n)) {
+        for (std::size_t c = 0; c < N; ++c) {
+            BandState& st = bands_[c];
+            for (std::size_t i = 0; i < n; ++i) {
+                const BandSplit split = st.split(x[c][i]);
+                run_bands_[i][3 * c] = splat<f64x2>(split.low);
+                run_bands_[i][3 * c + 1] = splat<f64x2>(split.mid);
+                run_bands_[i][3 * c + 2] = splat<f64x2>(split.high);
+            }
         }
     }
     for (std::size_t k = 0; k < HilbertPair::sections; ++k) {
@@ -210,6 +258,23 @@ EnvelopeStep EnvelopeLimiter::per_band_run(const double* const* x, std::size_t n
         folded = fold(folded, step);
     }
     return folded;
+}
+
+// Both channels' crossovers side by side, where the processor has AVX: lanes {low-pass,
+// high-pass} of channel 0 and of channel 1 in one vector, the same operations per lane as
+// BandState::split(). False where it cannot run (then the caller splits channel by
+// channel).
+bool EnvelopeLimiter::split_pass(const double* const* x, std::size_t channels, std::size_t n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (channels == 2 && bands_.size() >= 2 && __builtin_cpu_supports("avx")) {
+        split_pass_avx(bands_[0], bands_[1], x[0], x[1], run_bands_.data(), n);
+        return true;
+    }
+#endif
+    (void)x;
+    (void)channels;
+    (void)n;
+    return false;
 }
 
 template EnvelopeStep EnvelopeLimiter::per_band_run<1>(const double* const*, std::size_t, double,
