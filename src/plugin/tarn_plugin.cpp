@@ -125,15 +125,15 @@ template <std::size_t E>
 void TarnPlugin::dispatch(const Block& block, std::uint32_t begin, std::uint32_t frames,
                           bool metering, bool steady) {
     if (metering)
-        steady ? run_steady<E, true>(block, begin, frames) : run<E, true>(block, begin, frames);
+        steady ? run_steady<E, true>(block, begin, frames) : run<E, true>(block, frames);
     else
-        steady ? run_steady<E, false>(block, begin, frames) : run<E, false>(block, begin, frames);
+        steady ? run_steady<E, false>(block, begin, frames) : run<E, false>(block, frames);
 }
 
 // Every glide of the loop per sample: the drive ramp, the start ramp, the output gain and
 // the bypass fade. A steady call, where none of them moves, goes through run_steady().
 template <std::size_t E, bool Metering>
-void TarnPlugin::run(const Block& block, std::uint32_t begin, std::uint32_t frames) {
+void TarnPlugin::run(const Block& block, std::uint32_t frames) {
     fw::LinearSmoother& drive = params_->drive.smoother();
     dsp::Limiter& engine = *engine_;
     // Everything the loop reads is copied into locals first, so that the compiler need not
@@ -153,19 +153,17 @@ void TarnPlugin::run(const Block& block, std::uint32_t begin, std::uint32_t fram
     double drive_db = drive_db_;
     double drive_gain = drive_gain_;
 
-    for (std::uint32_t i = begin; i < frames; ++i) {
-        {
-            double d = drive_ramping ? static_cast<double>(drive.next()) : resting_drive;
-            if (start_ramp < 1.0) {
-                // Starts at the drive that cancels the output gain: unity below the threshold.
-                const double base = -20.0 * std::log10(output_gain);
-                d = base + (d - base) * smoothstep(start_ramp);
-                start_ramp = std::min(start_ramp + start_step, 1.0);
-            }
-            if (d != drive_db) { // the loop's only 10^x, skipped while the drive holds still
-                drive_db = d;
-                drive_gain = dsp::db_to_gain(d);
-            }
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        double d = drive_ramping ? static_cast<double>(drive.next()) : resting_drive;
+        if (start_ramp < 1.0) {
+            // Starts at the drive that cancels the output gain: unity below the threshold.
+            const double base = -20.0 * std::log10(output_gain);
+            d = base + (d - base) * smoothstep(start_ramp);
+            start_ramp = std::min(start_ramp + start_step, 1.0);
+        }
+        if (d != drive_db) { // the loop's only 10^x, skipped while the drive holds still
+            drive_db = d;
+            drive_gain = dsp::db_to_gain(d);
         }
 
         double in[E]; // untouched input, before the drive

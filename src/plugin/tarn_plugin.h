@@ -60,9 +60,8 @@ class TarnPlugin {
     template <std::size_t E>
     void dispatch(const Block& block, std::uint32_t begin, std::uint32_t frames, bool metering,
                   bool steady);
-    template <std::size_t E, bool Metering>
-    void run(const Block& block, std::uint32_t begin, std::uint32_t frames);
-    // The same for a steady call, a run of frames at a time (steady_path.cpp).
+    template <std::size_t E, bool Metering> void run(const Block& block, std::uint32_t frames);
+    // A steady call from frame begin on, a run of frames at a time (steady_path.cpp).
     template <std::size_t E, bool Metering>
     void run_steady(const Block& block, std::uint32_t begin, std::uint32_t frames);
     // The leading frames of a steady block that the engine at rest passes untouched, done
@@ -77,14 +76,14 @@ class TarnPlugin {
     dsp::LimiterSettings settings_cache_; // settings last handed to the engine
     std::uint32_t engine_channels_ = 1;   // E, fixed at activation
 
-    double output_gain_ = 1.0;       // linear, follows its target through a one-pole
-    double output_coef_ = 1.0;       // one-pole coefficient of the output gain (20 ms)
-    double bypass_mix_ = 0.0;        // 0 = processed, 1 = untouched input
-    double bypass_step_ = 1.0;       // bypass_mix_ change per sample (20 ms ramp)
-    double start_ramp_ = 1.0;        // start ramp position; 0 after activation and reset
-    double start_step_ = 1.0;        // start ramp change per sample (20 ms)
-    double drive_db_ = 0.0;          // last drive in dB turned into drive_gain_
-    double drive_gain_ = 1.0;        // 10^(drive_db_ / 20), kept while the drive holds still
+    double output_gain_ = 1.0; // linear, follows its target through a one-pole
+    double output_coef_ = 1.0; // one-pole coefficient of the output gain (20 ms)
+    double bypass_mix_ = 0.0;  // 0 = processed, 1 = untouched input
+    double bypass_step_ = 1.0; // bypass_mix_ change per sample (20 ms ramp)
+    double start_ramp_ = 1.0;  // start ramp position; 0 after activation and reset
+    double start_step_ = 1.0;  // start ramp change per sample (20 ms)
+    double drive_db_ = 0.0;    // last drive in dB turned into drive_gain_
+    double drive_gain_ = 1.0;  // 10^(drive_db_ / 20), kept while the drive holds still
     double target_db_ = std::numeric_limits<double>::quiet_NaN(); // output volume last seen
     double target_gain_ = 1.0;                                    // 10^(target_db_ / 20)
     std::array<float, 256> peaks_{}; // the block path's frame peaks, a run at a time
