@@ -13,6 +13,9 @@ namespace tarn::fw {
 
 class ParamSet;
 class GestureSink;
+namespace lv2 {
+struct Identity;
+}
 struct EditorWindowState;
 
 // The plug-in seen through the protocols. Threading follows the host's rules:
@@ -35,6 +38,13 @@ public:
     // In-place processing of n_ch channels of frames samples. Never allocates,
     // locks or fails. [audio-thread & active & processing]
     virtual void process(float* const* ch, uint32_t n_ch, uint32_t frames) = 0;
+
+    // Protocols whose first parameter values arrive with the first block
+    // (LV2's control ports) call this once, after applying them, before that
+    // block: the glides that activation starts at their targets (smoothed
+    // parameters, output gain, bypass fade) jump to the values now in force,
+    // as if the plug-in had been activated with them. [audio-thread & active]
+    virtual void settle() {}
 
     // After a saved state was applied (each loaded smoothed parameter jumps
     // to its value at the next block): the editor is told. [main-thread]
@@ -78,6 +88,7 @@ struct PluginIdentity {
     uint8_t vst3_class_id[16] = {};     // stored in VST3 projects
     const char* vst3_category = "";     // e.g. "Audio Module Class"
     const char* vst3_subcategories = "";  // e.g. "Fx|Dynamics"
+    const lv2::Identity* lv2 = nullptr;   // LV2 URIs and more; null: no LV2 plug-in
 };
 
 struct PluginDescription {

@@ -59,6 +59,12 @@ void TarnPlugin::reset() {
     start_ramp_ = 0.0;
 }
 
+void TarnPlugin::settle() {
+    params_->request_smoother_jumps(); // taken up by the next block's follow_values
+    output_gain_ = dsp::db_to_gain(output_db(*params_));
+    bypass_mix_ = params_->bypass.value() ? 1.0 : 0.0;
+}
+
 void TarnPlugin::process(float* const* channels, std::uint32_t channel_count,
                          std::uint32_t frames) {
     if (!engine_) return;

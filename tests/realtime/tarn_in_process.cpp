@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "framework/clap/entry.h"
+#include "framework/lv2/entry.h"
+#include "framework/lv2/identity.h"
 #include "framework/plugin_instance.h"
 #include "framework/vst3/entry.h"
 #include "plugin/tarn_params.h"
@@ -23,6 +25,7 @@ public:
     }
     void deactivate() override {}
     void reset() override { plugin_.reset(); }
+    void settle() override { plugin_.settle(); }
     void process(float* const* ch, uint32_t n_ch, uint32_t frames) override {
         plugin_.process(ch, n_ch, frames);
     }
@@ -35,6 +38,8 @@ private:
 
 constexpr const char* features[] = {"audio-effect", nullptr};
 constexpr fw::AudioLayout layouts[] = {{"Stereo", 2}, {"Mono", 1}};
+constexpr const char* lv2_uris[] = {"urn:orvolabs:tarn", "urn:orvolabs:tarn:mono"};
+constexpr fw::lv2::Identity lv2_identity{lv2_uris, "urn:orvolabs:tarn#state", "", {}};
 
 const fw::PluginIdentity identity = [] {
     fw::PluginIdentity id;
@@ -48,6 +53,7 @@ const fw::PluginIdentity identity = [] {
     for (int i = 0; i < 16; ++i) id.vst3_class_id[i] = static_cast<uint8_t>(class_id[i]);
     id.vst3_category = "Audio Module Class";
     id.vst3_subcategories = "Fx|Dynamics";
+    id.lv2 = &lv2_identity;
     return id;
 }();
 
@@ -61,6 +67,7 @@ constinit const fw::clap::PluginEntry entry = fw::clap::plugin_entry();
 
 const void* clap_entry() { return &entry; }
 void* vst3_factory() { return fw::vst3::get_plugin_factory(); }
+const LV2_Descriptor* lv2_descriptor(uint32_t index) { return fw::lv2::descriptor(index); }
 
 }  // namespace tarn::in_process
 

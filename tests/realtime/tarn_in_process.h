@@ -1,7 +1,9 @@
 #pragma once
-// Tarn carried by the framework's CLAP and VST3 layers inside this executable,
+// Tarn carried by the framework's CLAP, VST3 and LV2 layers inside this executable,
 // so that the probe's hooks see every call those layers and the plug-in make,
 // and so the tests can reach the gesture sink an editor would use.
+
+#include <lv2/core/lv2.h>
 
 #include "framework/gesture.h"
 
@@ -22,5 +24,7 @@ extern Created created;
 // module exports them.
 const void* clap_entry();
 void* vst3_factory();
+// The LV2 descriptors (stereo, then mono), as the module's lv2_descriptor gives them.
+const LV2_Descriptor* lv2_descriptor(uint32_t index);
 
 }  // namespace tarn::in_process

@@ -190,6 +190,22 @@ bool save_vst3(const ParamSet& params, std::string_view version, const Vst3Strea
     });
 }
 
+bool save_whole(const ParamSet& params, std::string_view version, const StoreFn& store) {
+    return guarded([&] {
+        const std::optional<std::string> document = build_document(params, version);
+        if (!document) {
+            save_failed("Could not format as JSON");
+            return false;
+        }
+        if (!store(*document)) {
+            save_failed("The host did not take the state");
+            return false;
+        }
+        log_size("Saved state", document->size());
+        return true;
+    });
+}
+
 bool load_vst3(ParamSet& params, const Vst3Stream& stream, const AppliedFn& applied) {
     return guarded([&] {
         const std::optional<int64_t> start = stream.tell();

@@ -56,6 +56,11 @@ bool save_vst3(const ParamSet& params, std::string_view version, const Vst3Strea
 // tell, seek and read). On false nothing has changed.
 bool load_vst3(ParamSet& params, const Vst3Stream& stream, const AppliedFn& applied);
 
+// LV2 state: the document handed over whole, the host keeping its own copy.
+// `store` answers whether the host took it. True when it did.
+using StoreFn = std::function<bool(std::string_view document)>;
+bool save_whole(const ParamSet& params, std::string_view version, const StoreFn& store);
+
 // Parses and applies one document, then runs `applied` and logs its size.
 // False, with nothing changed, when the document is refused.
 bool load_document(ParamSet& params, std::string_view bytes, const AppliedFn& applied);

@@ -1,10 +1,14 @@
 // Tarn as the protocol layers see it: its identity and an instance adapter
 // over TarnPlugin.
 
+#include <lv2/core/lv2.h>
+#include <lv2/units/units.h>
+
 #include <memory>
 
 #include "editor/editor_state.h"
 #include "editor/tarn_editor.h"
+#include "framework/lv2/identity.h"
 #include "framework/plugin_instance.h"
 #include "plugin/tarn_params.h"
 #include "plugin/tarn_plugin.h"
@@ -20,6 +24,15 @@ constexpr const char* features[] = {"audio-effect", "stereo", "mono", "limiter",
                                     nullptr};
 
 constexpr fw::AudioLayout layouts[] = {{"Stereo", 2}, {"Mono", 1}};
+
+// LV2 port sets are fixed, so each layout is a plug-in of its own. The URIs
+// do not depend on the web host setting: hosts keep them in sessions.
+constexpr const char* lv2_uris[] = {"urn:orvolabs:tarn", "urn:orvolabs:tarn:mono"};
+// The cutoffs' formatter writes "Hz" or "kHz" itself, so they have no suffix.
+constexpr fw::lv2::UnitOverride lv2_units[] = {{"cutoff1", LV2_UNITS__hz},
+                                               {"cutoff2", LV2_UNITS__hz}};
+constexpr fw::lv2::Identity lv2_identity{lv2_uris, "urn:orvolabs:tarn#state",
+                                         LV2_CORE__LimiterPlugin, lv2_units};
 
 const fw::PluginIdentity identity = [] {
     fw::PluginIdentity id;
@@ -40,6 +53,7 @@ const fw::PluginIdentity identity = [] {
     for (int i = 0; i < 16; ++i) id.vst3_class_id[i] = static_cast<uint8_t>(class_id[i]);
     id.vst3_category = "Audio Module Class";
     id.vst3_subcategories = "Fx|Dynamics";
+    id.lv2 = &lv2_identity;
     return id;
 }();
 
@@ -52,6 +66,7 @@ public:
     }
     void deactivate() override {}
     void reset() override { plugin_.reset(); }
+    void settle() override { plugin_.settle(); }
     void process(float* const* ch, uint32_t n_ch, uint32_t frames) override {
         plugin_.process(ch, n_ch, frames);
     }
