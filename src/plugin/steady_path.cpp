@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "plugin/quiet_scan.h"
 #include "plugin/run_summary.h"
 #include "plugin/tarn_plugin.h"
 
@@ -38,6 +39,19 @@ void TarnPlugin::run_steady(const Block& block, std::uint32_t begin, std::uint32
             }
         }
         const dsp::LimiterFrame folded = engine.process_run<E>(x, y, n);
+        // The driven input's range from the buffer before it is overwritten: in float,
+        // four or eight lanes at a time, then times the drive (which keeps the order and
+        // the signs of zeros).
+        RunRange rx{0.0, 0.0};
+        if constexpr (Metering) {
+            if (written == E) {
+                const SampleRange r =
+                    sample_range(block.io[0] + at, E == 2 ? block.io[1] + at : nullptr, n);
+                rx = {drive * static_cast<double>(r.lo), drive * static_cast<double>(r.hi)};
+            } else {
+                rx = run_range(x, E, n);
+            }
+        }
         // Fully bypassed the buffer keeps its input, which is what it holds.
         if (!bypassed)
             for (std::size_t c = 0; c < E && c < written; ++c) {
@@ -50,7 +64,7 @@ void TarnPlugin::run_steady(const Block& block, std::uint32_t begin, std::uint32
                         out[i] = static_cast<float>(gain * y[c][i]);
             }
         if constexpr (Metering) {
-            const RunRange rx = run_range(x, E, n), ry = run_range(y, E, n);
+            const RunRange ry = run_range(y, E, n);
             meter_.fold_run({rx.lo, rx.hi}, {ry.lo, ry.hi}, folded, gain, n);
         }
         at += n;
