@@ -17,11 +17,10 @@ struct BandSplit {
 
 // Per-channel state of the "Per band" detector: a three-band crossover of
 // fourth-order Linkwitz-Riley filters (pairs of identical Butterworth
-// sections) at 150 Hz and 1500 Hz, one Hilbert pair per band, and the band
-// envelope followers. The low-pass and high-pass of a crossover point see the
-// same input, so they run as the two lanes of one section. Trivially
-// copyable: assigning a fresh BandState is how a channel is reset, without
-// allocating.
+// sections) at 150 Hz and 1500 Hz (each held under 0.249 fs), one Hilbert pair per band, and the
+// band envelope followers. The low-pass and high-pass of a crossover point see the same input, so
+// they run as the two lanes of one section. Trivially copyable: assigning a fresh BandState is how
+// a channel is reset, without allocating.
 struct BandState {
     static constexpr double low_crossover = 150.0;   // Hz
     static constexpr double high_crossover = 1500.0; // Hz

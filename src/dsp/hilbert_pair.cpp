@@ -2,6 +2,8 @@
 
 #include <numbers>
 
+#include "dsp/design_limit.h"
+
 namespace tarn::dsp {
 
 namespace {
@@ -27,8 +29,8 @@ double scaled(double proto, double k) {
 
 HilbertPair::HilbertPair(double fs) {
     // Lower edge of the quadrature band: a little lower at the higher rates,
-    // where the prototype has the room.
-    const double f0 = fs < 46000.0 ? 20.0 : 15.0;
+    // where the prototype has the room; under the design limit at rates below 81 Hz.
+    const double f0 = limited_design_frequency(fs < 46000.0 ? 20.0 : 15.0, fs);
     const double k = std::tan(std::numbers::pi * f0 / fs) / tan_reference;
     for (std::size_t s = 0; s < sections; ++s) {
         chains[s].c = f64x2{scaled(prototype_a[s], k), scaled(prototype_b[s], k)};

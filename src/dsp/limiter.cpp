@@ -27,11 +27,10 @@ void Limiter::update(const LimiterSettings& settings) {
         std::fill(offsets_.begin(), offsets_.end(), 0.0);
         residual_.clear();
     }
-    // The envelope switched off stands still while off, so switching on again starts at gain 1.
+    // Switched off: it stands still while off, so switching on again starts at gain 1.
     if (!settings.envelope_on && settings_.envelope_on) envelope_.reset();
-    // The record in force, for the next change detection.
+    // Both checks above compare against the settings in force, so those change only now.
     settings_ = settings;
-    // The transfer curve for the new threshold, room, asymmetry and law.
     shaper_ =
         Shaper::asymmetric(settings.threshold, settings.room, settings.asymmetry, settings.law);
     // The envelope first (a detector change resets it there), then the residual stage

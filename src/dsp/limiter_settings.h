@@ -2,15 +2,12 @@
 
 #include "dsp/choices.h"
 
-namespace tarn {
-class TarnParams;
-}
-
 namespace tarn::dsp {
 
-// Everything the engine needs from the parameters, converted to engine units. The
-// processing loop rebuilds it for every block and hands it to the engine only when it
-// differs (exact, field by field); the editor builds the same record for its views.
+// Everything the engine needs from the parameters, converted to engine units by the plug-in
+// layer, which alone knows the parameters. The processing loop rebuilds it for every block
+// and hands it to the engine only when it differs (exact, field by field); the editor
+// builds the same record for its views.
 // The in-class values are the parameters' defaults.
 struct LimiterSettings {
     // Residual group (handed to ResidualStage as it stands).
@@ -33,10 +30,6 @@ struct LimiterSettings {
     SaturatorLaw law = SaturatorLaw::tanh; // saturator law (also the residual cells')
     bool residual = false;                 // stage: false saturator, true residual
     bool envelope_on = true;               // envelope limiter active
-
-    // Reads the parameters' effective values; defined by the plug-in layer, which is
-    // the only one that sees both the parameter set and the engine.
-    static LimiterSettings from_params(const tarn::TarnParams& params);
 
     friend bool operator==(const LimiterSettings&, const LimiterSettings&) = default;
 };

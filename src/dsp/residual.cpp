@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/design_limit.h"
+
 namespace tarn::dsp {
 
 ResidualStage::ResidualStage(std::size_t channels, const ResidualSettings& settings, double fs)
@@ -13,12 +15,14 @@ ResidualStage::ResidualStage(std::size_t channels, const ResidualSettings& setti
 void ResidualStage::update(const ResidualSettings& settings) {
     if (settings.topology != settings_.topology) clear();
     settings_ = settings;
-    const double hi = 0.249 * fs_;
-    f1_ = std::clamp(settings.cutoff1, 1.0, hi);
+    // Under 4 Hz the design limit falls below the 1 Hz floor, and wins.
+    const double hi = design_limit(fs_);
+    const double lo = std::min(1.0, hi);
+    f1_ = std::clamp(settings.cutoff1, lo, hi);
     const double second = settings.topology == ResidualTopology::series
                               ? settings.cutoff1
                               : std::max(settings.cutoff1, settings.cutoff2);
-    f2_ = std::clamp(second, 1.0, hi);
+    f2_ = std::clamp(second, lo, hi);
     const double g1 = OnePole::coefficient(f1_, fs_);
     const double g2 = OnePole::coefficient(f2_, fs_);
     for (ResidualCell& cell : cells_) {

@@ -40,8 +40,8 @@ class ResidualStage {
     ResidualStage(std::size_t channels, const ResidualSettings& settings, double fs);
 
     // A topology change clears the states; cut-off changes keep them. Cut-offs are clamped
-    // to [1 Hz, 0.249 fs]; "Series" runs both cells at cutoff1 and "Cascade" never puts
-    // its second slice under cutoff1. Allocates nothing.
+    // to [1 Hz, 0.249 fs] (to 0.249 fs alone under 4 Hz); "Series" runs both cells at cutoff1 and
+    // "Cascade" never puts its second slice under cutoff1. Allocates nothing.
     void update(const ResidualSettings& settings);
 
     // The three cell curves at T, T r and r (T r), with r = step_ratio raised to at least

@@ -5,7 +5,6 @@
 #include "editor/draw_main.h"
 #include "editor/focus/focus.h"
 #include "editor/theme/fonts.h"
-#include "editor/theme/palette.h"
 #include "editor/theme/theme.h"
 #include "editor/typing.h"
 #include "update/update_check.h"
@@ -13,11 +12,14 @@
 namespace tarn::editor {
 namespace {
 
-// One panel over the whole window, no margin and no border, in the
-// background colour; everything else is drawn inside it.
+// One panel over the whole window, no margin and no border; everything else
+// is drawn inside it. Its background colour is the style's window colour,
+// which the window content clears each frame to: the panel paints no fill
+// of its own, one full-window fill less for a software renderer.
 constexpr ImGuiWindowFlags full_window_flags =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse;
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse |
+    ImGuiWindowFlags_NoBackground;
 
 }  // namespace
 
@@ -47,14 +49,12 @@ void TarnEditor::draw_frame() {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, to_imgui(COLOR_BACKGROUND));
     ImGui::Begin("tarn", nullptr, full_window_flags);
     fw::sharpen_edges();
     draw_main({viewport.Pos.x, viewport.Pos.y, viewport.Pos.x + viewport.Size.x, viewport.Pos.y + viewport.Size.y},
               *state_, sample_rate);
     state_->was_typing = update_focus(window_, take_typing(), state_->was_typing);
     ImGui::End();
-    ImGui::PopStyleColor();
     ImGui::PopStyleVar(3);
 }
 

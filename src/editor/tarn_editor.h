@@ -1,6 +1,6 @@
 #pragma once
 // Tarn's editor as the ImGui window layer sees it: one object per window,
-// over the instance's editor state and parameters.
+// over the instance's editor state and parameters. All calls: [main-thread].
 
 #include <memory>
 

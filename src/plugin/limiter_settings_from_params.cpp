@@ -1,13 +1,14 @@
+#include "plugin/limiter_settings_from_params.h"
+
 #include "dsp/decibels.h"
-#include "dsp/limiter_settings.h"
 #include "plugin/tarn_params.h"
 
-namespace tarn::dsp {
+namespace tarn {
 
-// Effective plain values, widened to double before any arithmetic.
-LimiterSettings LimiterSettings::from_params(const tarn::TarnParams& p) {
+dsp::LimiterSettings limiter_settings_from_params(const TarnParams& p) {
+    using dsp::db_to_gain;
     const auto wide = [](const fw::FloatParam& f) { return static_cast<double>(f.value()); };
-    LimiterSettings s;
+    dsp::LimiterSettings s;
     s.cutoff1 = wide(p.cutoff1);
     s.cutoff2 = wide(p.cutoff2);
     s.step_ratio = db_to_gain(wide(p.step));
@@ -26,4 +27,4 @@ LimiterSettings LimiterSettings::from_params(const tarn::TarnParams& p) {
     return s;
 }
 
-} // namespace tarn::dsp
+} // namespace tarn

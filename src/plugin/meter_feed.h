@@ -16,9 +16,10 @@ namespace tarn {
 // 4096 records: 16.4 s of audio at one record per 4 ms.
 using MeterRing = fw::SpscRing<MeterRecord, 4096>;
 
-// Shared by the plug-in object and the editor. The audio thread only publishes the sample
-// rate (at activation); the consumer end is the editor's, behind a one-byte lock that is
-// only ever tried, so a second reader skips a frame instead of waiting.
+// Shared by the plug-in object and the editor. Activation publishes the sample rate (the
+// audio thread only pushes records, through the producer end the plug-in object holds);
+// the consumer end is the editor's, behind a one-byte lock that is only ever tried, so a
+// second reader skips a frame instead of waiting.
 class MeterFeed {
   public:
     explicit MeterFeed(MeterRing::Consumer consumer) : consumer_(std::move(consumer)) {}
@@ -26,7 +27,7 @@ class MeterFeed {
     MeterFeed(const MeterFeed&) = delete;
     MeterFeed& operator=(const MeterFeed&) = delete;
 
-    // [editor thread] Pops every waiting record, in order, into sink(const MeterRecord&).
+    // [main-thread] (the editor's) Pops every waiting record, in order, into sink(const MeterRecord&).
     // Returns false without waiting when another reader holds the lock. At most one ring's
     // worth per call, so a producer that keeps pace cannot hold the editor here forever.
     template <class Sink> bool try_drain(Sink&& sink) {
@@ -38,11 +39,11 @@ class MeterFeed {
         return true;
     }
 
-    // [any thread] Sample rate of the last activation in Hz; 48000 before the first.
+    // [thread-safe] Sample rate of the last activation in Hz; 48000 before the first.
     float sample_rate() const noexcept {
         return std::bit_cast<float>(sample_rate_bits_.load(std::memory_order_relaxed));
     }
-    // [activation] Publishes the sample rate.
+    // [main-thread & !active] Publishes the sample rate; called by activation.
     void set_sample_rate(float fs) noexcept {
         sample_rate_bits_.store(std::bit_cast<std::uint32_t>(fs), std::memory_order_relaxed);
     }

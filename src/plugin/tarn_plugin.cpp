@@ -5,6 +5,8 @@
 
 #include "dsp/decibels.h"
 #include "framework/denormals.h"
+#include "plugin/input_guard.h"
+#include "plugin/limiter_settings_from_params.h"
 #include "plugin/tarn_params.h"
 
 namespace tarn {
@@ -46,7 +48,7 @@ TarnPlugin::~TarnPlugin() = default;
 void TarnPlugin::activate(float fs, std::uint32_t channels) {
     const double rate = static_cast<double>(fs);
     engine_channels_ = std::clamp<std::uint32_t>(channels, 1, 2);
-    settings_cache_ = dsp::LimiterSettings::from_params(*params_);
+    settings_cache_ = limiter_settings_from_params(*params_);
     engine_.reset(); // free the old engine before building the new one
     engine_.emplace(engine_channels_, settings_cache_, rate);
 
@@ -79,7 +81,7 @@ void TarnPlugin::process(float* const* channels, std::uint32_t channel_count,
     const fw::ScopedFlushDenormals flush_denormals;
     params_->follow_values(); // the drive ramp heads for the value every other view shows
 
-    const dsp::LimiterSettings settings = dsp::LimiterSettings::from_params(*params_);
+    const dsp::LimiterSettings settings = limiter_settings_from_params(*params_);
     if (!(settings == settings_cache_)) {
         engine_->update(settings);
         settings_cache_ = settings;
@@ -93,6 +95,10 @@ void TarnPlugin::process(float* const* channels, std::uint32_t channel_count,
         block.io[block.written] = channels[block.written];
         ++block.written;
     }
+    // Before anything reads them: non-finite and absurd samples become silence, subnormal
+    // ones a signed zero. The bypass path and the meters see the same cleaned input.
+    for (std::uint32_t c = 0; c < block.written; ++c)
+        guard_input(block.io[c], frames);
     block.target_gain = dsp::db_to_gain(output_db(p));
     block.removed = p.listen_source() == ListenSource::removed;
     block.bypass = p.bypass.value();

@@ -29,22 +29,24 @@ class TarnPlugin {
     TarnPlugin(const TarnPlugin&) = delete;
     TarnPlugin& operator=(const TarnPlugin&) = delete;
 
+    // [thread-safe] Shared with the host layer and the editor.
     const std::shared_ptr<TarnParams>& params() const { return params_; }
     const std::shared_ptr<MeterFeed>& meter_feed() const { return feed_; }
     bool is_active() const { return engine_.has_value(); }
 
-    // [main thread, not processing] Builds a fresh engine for fs (Hz) and the main layout's
+    // [main-thread & !active] Builds a fresh engine for fs (Hz) and the main layout's
     // channel count (capped to 1..2), restarts the meter window and sets every glide.
     void activate(float fs, std::uint32_t channels);
-    // [audio thread] Clears the engine's signal state and restarts the 20 ms start ramp;
-    // settings, output gain and bypass position stay.
+    // [audio-thread & active] Clears the engine's signal state and restarts the 20 ms start
+    // ramp; settings, output gain and bypass position stay.
     void reset();
-    // [audio thread] The output gain, the bypass fade and the drive start at the values
+    // [audio-thread & active] The output gain, the bypass fade and the drive start at the values
     // in force, as an activation with them would: for values that arrive with the first
     // block rather than before activation.
     void settle();
-    // [audio thread] Processes channel_count buffers of frames samples in place. Buffers
-    // beyond those the engine writes keep their input.
+    // [audio-thread & active & processing] Processes channel_count buffers of frames samples
+    // in place. Buffers beyond those the engine writes keep their input; in those it writes,
+    // samples that are not audio are first made silence (plugin/input_guard.h).
     void process(float* const* channels, std::uint32_t channel_count, std::uint32_t frames);
 
   private:

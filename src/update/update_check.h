@@ -23,8 +23,13 @@ class Cancellation;
 
 // [main-thread] Starts the check on its own thread the first time it is
 // called in this process (in this copy of the library); later calls return
-// at once. Never blocks on the network.
+// at once. Never blocks on the network. The environment variable
+// TARN_UPDATE_CHECK set to "off" (or "0") keeps the check from ever running
+// in this process: for test hosts and machines that must stay offline.
 void start_update_check();
+
+// Whether a value of TARN_UPDATE_CHECK turns the check off. [thread-safe]
+bool turned_off(const char* setting);
 
 // [any thread] The latest release when it is newer than this build, else
 // none (also while the check runs). Takes a mutex only to copy the text.

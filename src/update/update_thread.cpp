@@ -1,7 +1,9 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -79,9 +81,15 @@ UpdateState state;
 }  // namespace
 
 void start_update_check() {
-    if (!state.started()) {  // spares the environment look-ups of every later window
-        state.start(default_check_options());
-    }
+    if (state.started()) return;  // spares the environment look-ups of every later window
+    if (turned_off(std::getenv("TARN_UPDATE_CHECK"))) return;
+    state.start(default_check_options());
+}
+
+bool turned_off(const char* setting) {
+    if (setting == nullptr) return false;
+    const std::string_view value(setting);
+    return value == "off" || value == "0";
 }
 
 bool start_update_check_with(CheckOptions options) { return state.start(std::move(options)); }

@@ -201,3 +201,30 @@ TEST(Filters, CrossoverSendsEachSineToItsBand) {
 
 } // namespace
 } // namespace tarn::dsp
+
+namespace tarn::dsp {
+namespace {
+
+// Every design of the band detector stays stable at every rate activation accepts (1 Hz to
+// 10 MHz): second-order poles inside the unit circle (|a2| < 1, |a1| < 1 + a2) and every
+// all-pass coefficient inside (-1, 1). Unclamped, the 1500 Hz crossover is unstable at
+// 2900 Hz and the Hilbert pairs under 40 Hz.
+TEST(Filters, DesignsStayStableAtEveryAcceptedRate) {
+    const auto stable = [](const BasicBiquad<f64x2>& q, int lane) {
+        return std::fabs(q.a2[lane]) < 1.0 && std::fabs(q.a1[lane]) < 1.0 + q.a2[lane];
+    };
+    for (double fs = 1.0; fs <= 1e7; fs *= 1.1) {
+        SCOPED_TRACE(fs);
+        const BandState st(fs);
+        for (const auto* split : {&st.low_split, &st.high_split})
+            for (const BasicBiquad<f64x2>& q : *split)
+                for (int lane : {0, 1})
+                    ASSERT_TRUE(stable(q, lane)) << "lane " << lane;
+        for (const BasicAllpass1<f64x2>& a : st.hilbert[0].chains)
+            for (int lane : {0, 1})
+                ASSERT_LT(std::fabs(a.c[lane]), 1.0) << "lane " << lane;
+    }
+}
+
+} // namespace
+} // namespace tarn::dsp

@@ -105,6 +105,7 @@ TEST(ResidualStage, CutoffsAreClampedPerTopology) {
         {ResidualTopology::single, 16000.0, 4000.0, 600.0, 3984.0, 3984.0},
         {ResidualTopology::cascade, 48000.0, 0.25, 12000.0, 1.0, 11952.0},
         {ResidualTopology::cascade, 44100.0, 4000.0, 12000.0, 4000.0, 10980.9},
+        {ResidualTopology::cascade, 2.0, 20.0, 40.0, 0.498, 0.498}, // the limit under the floor
     };
     for (const Case& c : cases) {
         const ResidualStage st = make_stage(c.topology, c.fs, c.cutoff1, c.cutoff2);

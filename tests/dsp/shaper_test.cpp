@@ -120,6 +120,44 @@ TEST(Shaper, LawsStartWithSlopeOne) {
     EXPECT_NEAR(s.shape(x), x, 1e-15);
 }
 
+// The knee laws' guards take over only where u*u (soft) or u^4 (firm) would overflow and
+// turn the bend into u/inf = 0: up to there the plain formula gives its own value (1 - 1/(2u^2)
+// and 1 - 1/(4u^4) for large u, short of 1 until about 1e8 and 1e4), from there exactly 1.
+TEST(Shaper, KneeGuardsTakeOverOnlyAtTheOverflowEdge) {
+    struct Case {
+        SaturatorLaw law;
+        double u;
+        double expected; // 0 for exactly 1
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double max = std::numeric_limits<double>::max();
+    const Case cases[] = {
+        {SaturatorLaw::soft_knee, 1e4, 1.0 - 0.5e-8},
+        {SaturatorLaw::soft_knee, 1e5, 1.0 - 0.5e-10},
+        {SaturatorLaw::soft_knee, 1e7, 1.0 - 0.5e-14},
+        {SaturatorLaw::soft_knee, 1e16, 0.0},
+        {SaturatorLaw::soft_knee, 1e154, 0.0}, // u*u just under the largest double
+        {SaturatorLaw::soft_knee, 1e155, 0.0}, // u*u overflows
+        {SaturatorLaw::soft_knee, max, 0.0},
+        {SaturatorLaw::soft_knee, inf, 0.0},
+        {SaturatorLaw::firm_knee, 100.0, 1.0 - 0.25e-8},
+        {SaturatorLaw::firm_knee, 1000.0, 1.0 - 0.25e-12},
+        {SaturatorLaw::firm_knee, 1e77, 0.0}, // u^4 just under the largest double
+        {SaturatorLaw::firm_knee, 1e78, 0.0}, // u^4 overflows
+        {SaturatorLaw::firm_knee, max, 0.0},
+        {SaturatorLaw::firm_knee, inf, 0.0},
+    };
+    for (const Case& c : cases) {
+        const double got = saturator_law(c.law, c.u);
+        if (c.expected == 0.0) {
+            EXPECT_EQ(got, 1.0) << "u " << c.u;
+        } else {
+            EXPECT_LT(got, 1.0) << "u " << c.u;
+            EXPECT_NEAR(got, c.expected, 2e-16) << "u " << c.u;
+        }
+    }
+}
+
 TEST(Shaper, AsymmetryZeroIsTheSymmetricCurve) {
     for (SaturatorLaw law : all_laws) {
         const Shaper a = Shaper::symmetric(T, R, law);

@@ -137,6 +137,21 @@ TEST(EditorPictures, ScaleTwoDoublesTheGeometry) {
     EXPECT_GT(two.count, 3 * one.count);  // text rasterised at the scale, not magnified
 }
 
+// Between whole pixels: borders fall across two pixels, the rest scales.
+TEST(EditorPictures, ScaleOneAndAHalf) {
+    const Picture& p = shot("--scale 1.5");
+    ASSERT_EQ(p.width, 1680);
+    ASSERT_EQ(p.height, 1080);
+    EXPECT_EQ(p.at(750, 300), background);
+    EXPECT_EQ(p.at(150, 900), body);
+    EXPECT_EQ(p.at(48, 688), (Rgb{0xde, 0xde, 0xde}));  // the Level dot at (32, 459)
+    const auto one = shot("").ink(36, 448, 80, 470);
+    const auto title = p.ink(54, 672, 120, 705);
+    EXPECT_NEAR(title.left, 1.5 * one.left, 2);
+    EXPECT_NEAR(title.right, 1.5 * one.right, 3);
+    EXPECT_GT(title.count, 2 * one.count);
+}
+
 TEST(EditorPictures, TwoRunsGiveIdenticalPixels) {
     const Picture& first = shot("--set threshold=-6");
     const Picture& second = shot("--set threshold=-6.0");

@@ -1,5 +1,6 @@
-// Hostile input in every stage configuration: never a crash, finite output for finite
-// input, and after NaN or infinity a reset brings the plug-in back.
+// Hostile input in every stage configuration: never a crash, never a non-finite output, and
+// what follows NaN, infinities or absurd magnitudes is processed as if they had been
+// silence, with no reset.
 
 #include <gtest/gtest.h>
 
@@ -49,26 +50,28 @@ const StageSetup setups[] = {
 struct Signal {
     std::string name;
     std::function<float(std::size_t i)> at;
-    bool finite; // whether the input itself is finite
+    // Loud enough to be limited as audio: the envelope then takes its own time to release,
+    // which for +200 dBFS is seconds.
+    bool limited = false;
 };
 
 constexpr float inf = std::numeric_limits<float>::infinity();
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
 const Signal signals[] = {
-    {"NaN", [](std::size_t) { return nan; }, false},
-    {"NaN bursts", [](std::size_t i) { return i % 64 == 0 ? nan : 0.5f; }, false},
-    {"+inf", [](std::size_t) { return inf; }, false},
-    {"-inf", [](std::size_t) { return -inf; }, false},
-    {"alternating inf", [](std::size_t i) { return i % 2 ? inf : -inf; }, false},
+    {"NaN", [](std::size_t) { return nan; }},
+    {"NaN bursts", [](std::size_t i) { return i % 64 == 0 ? nan : 0.5f; }},
+    {"+inf", [](std::size_t) { return inf; }},
+    {"-inf", [](std::size_t) { return -inf; }},
+    {"alternating inf", [](std::size_t i) { return i % 2 ? inf : -inf; }},
     {"denormals",
      [](std::size_t i) {
          return (i % 2 ? 1.0f : -1.0f) * std::numeric_limits<float>::denorm_min();
-     },
-     true},
-    {"full-scale 1 kHz square", [](std::size_t i) { return (i / 24) % 2 ? 1.0f : -1.0f; }, true},
-    // Huge but finite: still finite after +24 dB of drive, also as "Removed".
-    {"1e30 square", [](std::size_t i) { return (i / 24) % 2 ? 1e30f : -1e30f; }, true},
+     }},
+    {"full-scale 1 kHz square", [](std::size_t i) { return (i / 24) % 2 ? 1.0f : -1.0f; }},
+    {"1e30 square", [](std::size_t i) { return (i / 24) % 2 ? 1e30f : -1e30f; }},
+    // The loudest input still taken as audio: finite after +24 dB of drive, also as "Removed".
+    {"1e10 square", [](std::size_t i) { return (i / 24) % 2 ? 1e10f : -1e10f; }, true},
 };
 
 bool all_finite(const Buffer& b) {
@@ -78,7 +81,7 @@ bool all_finite(const Buffer& b) {
     return true;
 }
 
-TEST(HostileAudio, EveryStageRecoversAndFiniteInputGivesFiniteOutput) {
+TEST(HostileAudio, EveryStageStaysFiniteAndRecoversOnItsOwn) {
     for (const StageSetup& setup : setups) {
         for (const Signal& signal : signals) {
             SCOPED_TRACE(setup.name + " / " + signal.name);
@@ -95,16 +98,82 @@ TEST(HostileAudio, EveryStageRecoversAndFiniteInputGivesFiniteOutput) {
                 for (std::size_t i = 0; i < channel.size(); ++i)
                     channel[i] = signal.at(i);
             run(plug, hostile, 256);
-            if (signal.finite) {
-                EXPECT_TRUE(all_finite(hostile));
-            }
+            EXPECT_TRUE(all_finite(hostile));
 
-            plug.reset();
             Buffer after = sine(2, 9600, 0.9, 997.0);
             run(plug, after, 256);
             EXPECT_TRUE(all_finite(after));
-            EXPECT_GT(peak(after[0], 4800), 0.1); // not stuck at silence either
+            if (!signal.limited) {
+                EXPECT_GT(peak(after[0], 4800), 0.1); // nor stuck at silence
+            }
             plug.meter_feed()->try_drain([](const MeterRecord&) {});
+        }
+    }
+}
+
+// Where the bad samples go: one lone sample, a run across a block boundary on both channels,
+// and the first sample of a block.
+bool is_bad_position(std::size_t c, std::size_t i) {
+    return (c == 0 && i == 1000) || (i >= 3000 && i < 3300) || (c == 1 && i == 4608);
+}
+
+// Each mode, detector and topology, with NaN, +inf, -inf and +-1e30 bursts inside a loud
+// passage: the output equals, bit for bit, the output for the same passage with zeros where
+// the bursts were. Nothing of the bursts is left in any state, from the next sample on.
+TEST(HostileAudio, BadSamplesAreProcessedAsSilence) {
+    const StageSetup configs[] = {
+        {"saturator, peak hold", [](TarnParams&) {}},
+        {"saturator, per band", [](TarnParams& p) { p.detector.set_plain(1); }},
+        {"saturator, envelope off, asymmetric",
+         [](TarnParams& p) {
+             p.env_on.set_plain(false);
+             p.asymmetry.set_plain(60.0f);
+         }},
+        {"residual single, peak hold", [](TarnParams& p) { p.mode.set_plain(1); }},
+        {"residual series, per band",
+         [](TarnParams& p) {
+             p.mode.set_plain(1);
+             p.topology.set_plain(1);
+             p.detector.set_plain(1);
+         }},
+        {"residual cascade, envelope off",
+         [](TarnParams& p) {
+             p.mode.set_plain(1);
+             p.topology.set_plain(2);
+             p.env_on.set_plain(false);
+         }},
+        {"residual cascade, per band, removed",
+         [](TarnParams& p) {
+             p.mode.set_plain(1);
+             p.topology.set_plain(2);
+             p.detector.set_plain(1);
+             p.listen.set_plain(1);
+         }},
+    };
+    const float bad_values[] = {nan, inf, -inf, 1e30f, -1e30f};
+    for (const StageSetup& config : configs) {
+        for (float bad : bad_values) {
+            SCOPED_TRACE(config.name + " / " + std::to_string(bad));
+            const auto processed = [&](bool with_bursts) {
+                TarnPlugin plug;
+                TarnParams& p = *plug.params();
+                config.apply(p);
+                p.drive.set_plain(9.0f);
+                p.editor_window().open.store(true);
+                plug.activate(fs48, 2);
+                plug.reset();
+                Buffer buf = sine(2, 9600, 0.9, 110.0);
+                for (std::size_t c = 0; c < 2; ++c)
+                    for (std::size_t i = 0; i < buf[c].size(); ++i)
+                        if (is_bad_position(c, i)) buf[c][i] = with_bursts ? bad : 0.0f;
+                run(plug, buf, 256);
+                plug.meter_feed()->try_drain([](const MeterRecord&) {});
+                return buf;
+            };
+            const Buffer expected = processed(false);
+            const Buffer got = processed(true);
+            for (std::size_t c = 0; c < 2; ++c)
+                EXPECT_EQ(first_difference(expected[c], got[c]), -1) << "channel " << c;
         }
     }
 }

@@ -1,5 +1,5 @@
 #include "dsp/decibels.h"
-#include "dsp/limiter_settings.h"
+#include "plugin/limiter_settings_from_params.h"
 #include "plugin/tarn_params.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ using tarn::dsp::LimiterSettings;
 namespace {
 
 TEST(LimiterSettingsFromParams, DefaultsGiveTheDefaultRecord) {
-    EXPECT_EQ(LimiterSettings::from_params(TarnParams{}), LimiterSettings{});
+    EXPECT_EQ(tarn::limiter_settings_from_params(TarnParams{}), LimiterSettings{});
 }
 
 TEST(LimiterSettingsFromParams, ConvertsEffectiveValuesInDoublePrecision) {
@@ -29,7 +29,7 @@ TEST(LimiterSettingsFromParams, ConvertsEffectiveValuesInDoublePrecision) {
     p.law.set_plain(4);       // outside the list: the last law
     p.topology.set_plain(2);
     p.env_on.set_plain(false);
-    const LimiterSettings s = LimiterSettings::from_params(p);
+    const LimiterSettings s = tarn::limiter_settings_from_params(p);
     const double t = tarn::dsp::db_to_gain(-24.0);
     EXPECT_EQ(s.threshold, t);
     EXPECT_EQ(s.room, t * tarn::dsp::db_to_gain(static_cast<double>(0.1f)) - t);
@@ -48,7 +48,7 @@ TEST(LimiterSettingsFromParams, ConvertsEffectiveValuesInDoublePrecision) {
 
     // Host modulation reaches the engine; the unmodulated value does not.
     p.threshold.set_modulation(0.5f); // normalized 0 + 0.5 -> -12 dB
-    EXPECT_EQ(LimiterSettings::from_params(p).threshold, tarn::dsp::db_to_gain(-12.0));
+    EXPECT_EQ(tarn::limiter_settings_from_params(p).threshold, tarn::dsp::db_to_gain(-12.0));
 }
 
 } // namespace

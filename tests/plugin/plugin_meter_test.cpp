@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -119,24 +120,23 @@ TEST(MeterFeed, EnvelopeFieldsFollowTheDetector) {
     }
 }
 
-// A window of nothing but NaN keeps the sample fields at their start values.
+// The fold skips NaN: a window of nothing but NaN keeps every field at its start value.
+// (The processing loop hands it none, since its input guard makes NaN silence, so the
+// window is fed directly.)
 TEST(MeterFeed, AllNaNWindowKeepsStartValues) {
-    TarnPlugin plug;
-    set_neutral(*plug.params());
-    plug.params()->editor_window().open.store(true);
-    plug.activate(fs48, 2);
-    Buffer buf = constant(2, 192, std::numeric_limits<float>::quiet_NaN());
-    run(plug, buf);
-    const std::vector<MeterRecord> records = drain(plug);
-    ASSERT_EQ(records.size(), 1u);
-    const MeterRecord& r = records[0];
-    const float big = std::numeric_limits<float>::max();
-    EXPECT_EQ(r.input_min, big);
-    EXPECT_EQ(r.input_max, -big);
-    EXPECT_EQ(r.stage_out_min, big);
-    EXPECT_EQ(r.stage_out_max, -big);
-    EXPECT_EQ(r.stage_in_peak, 0.0f);
-    EXPECT_EQ(r.output_gain, 1.0f);
+    auto [producer, consumer] = MeterRing::create();
+    MeterWindow window(std::move(producer));
+    window.configure(fs48);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double x[2] = {nan, nan};
+    const double y[2] = {nan, nan};
+    const dsp::LimiterFrame f{nan, nan, nan, nan, nan, nan};
+    for (std::uint64_t i = 0; i < window.decimation(); ++i)
+        window.fold(x, y, 2, f, nan);
+    MeterRecord r;
+    ASSERT_TRUE(consumer.pop(r));
+    const MeterRecord start;
+    EXPECT_EQ(std::memcmp(&r, &start, sizeof r), 0);
 }
 
 // Closed, nothing is folded and the window stands still: the first record after reopening

@@ -92,8 +92,8 @@ TEST(ProcessingLoop, PassingSettingsAreExactAndRemovedIsSilence) {
     }
 }
 
-// Each call runs with subnormals flushed (which only subnormal f32 inputs can notice: they
-// come out as zero) and hands the caller's floating-point mode back unchanged.
+// Each call runs with subnormals flushed and hands the caller's floating-point mode back
+// unchanged; whatever that mode, subnormal inputs come out as zeros of their sign.
 TEST(ProcessingLoop, RunsWithDenormalsFlushedAndRestoresTheCallersMode) {
     TarnPlugin plug;
     set_neutral(*plug.params());
@@ -111,13 +111,14 @@ TEST(ProcessingLoop, RunsWithDenormalsFlushedAndRestoresTheCallersMode) {
         _mm_setcsr(saved);
         EXPECT_EQ(after, caller);
         for (std::size_t i = 0; i < 4; ++i)
-            EXPECT_EQ(buf[0][i], 0.0f) << i;
+            EXPECT_TRUE(same_bits(buf[0][i], std::signbit(in[0][i]) ? -0.0f : 0.0f)) << i;
         EXPECT_TRUE(same_bits(buf[0][4], in[0][4])); // the smallest normal passes
     }
 #else
     run(plug, buf);
-    for (std::size_t i = 0; i < in[0].size(); ++i)
-        EXPECT_TRUE(same_bits(buf[0][i], in[0][i]) || buf[0][i] == 0.0f) << i;
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(same_bits(buf[0][i], std::signbit(in[0][i]) ? -0.0f : 0.0f)) << i;
+    EXPECT_TRUE(same_bits(buf[0][4], in[0][4]));
 #endif
 }
 
@@ -255,6 +256,30 @@ TEST(ProcessingLoop, BypassCrossFadesIn20ms) {
     run(bypassed, untouched);
     for (std::size_t c = 0; c < 2; ++c)
         EXPECT_EQ(first_difference(untouched[c], in[c]), -1);
+}
+
+// The fade's shape, sample by sample, both ways: heard as "Removed" with settings that pass
+// everything, the processed signal is exact silence, so the output is the input times the
+// fade b = (3 - 2m) m^2, with m moving by 1/960 per sample at 48 kHz (m = 0.25 gives 0.15625
+// where a linear fade would give 0.25).
+TEST(ProcessingLoop, BypassFadeFollowsTheSmoothstep) {
+    TarnPlugin plug;
+    TarnParams& p = *plug.params();
+    set_neutral(p);
+    p.listen.set_plain(1);
+    plug.activate(fs48, 1);
+    const float a = 0.5f; // halving is exact: out / a is b rounded to f32
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "fading to bypass" : "fading back");
+        p.bypass.set_plain(on);
+        Buffer buf = constant(1, 1200, a);
+        run(plug, buf, 100);
+        for (std::size_t i = 0; i < 1200; ++i) {
+            const double step = std::min(static_cast<double>(i + 1) / 960.0, 1.0);
+            const double m = on ? step : 1.0 - step;
+            ASSERT_NEAR(buf[0][i] / a, (3.0 - 2.0 * m) * m * m, 1e-7) << "sample " << i;
+        }
+    }
 }
 
 // E engine channels against B buffer channels: only channels the engine has are written.

@@ -2,7 +2,7 @@
 
 #include "framework/state_fake_params.h"
 #include "framework/state_streams.h"
-#include "dsp/limiter_settings.h"
+#include "plugin/limiter_settings_from_params.h"
 #include "plugin/tarn_params.h"
 
 #include <gtest/gtest.h>
@@ -160,7 +160,7 @@ TEST(TarnState, ChoiceIndexOutsideTheListLoadsAsTheNearestVariant) {
     EXPECT_EQ(params.mode.normalized(), 1.0f);
     EXPECT_EQ(params.mode.value_text(false), "Residual");
     EXPECT_EQ(params.stage_mode(), StageMode::residual);
-    EXPECT_TRUE(dsp::LimiterSettings::from_params(params).residual);
+    EXPECT_TRUE(limiter_settings_from_params(params).residual);
     EXPECT_EQ(params.law.value_text(false), "Tanh");
     const std::string saved = state_document(params);
     EXPECT_NE(saved.find(R"("mode":{"i32":1})"), std::string::npos) << saved;

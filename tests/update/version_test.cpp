@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "update/update_check.h"
 #include "update/version.h"
 
 namespace tarn::update {
@@ -34,6 +35,12 @@ TEST(UpdateVersion, ShorterVersionsArePaddedWithZeros) {
 TEST(UpdateVersion, TrimRemovesOnlySurroundingSpace) {
     EXPECT_EQ(trim_space(" \t0.2 1\r\n"), "0.2 1");
     EXPECT_EQ(trim_space(" \n "), "");
+}
+
+TEST(UpdateSetting, OnlyOffOrZeroTurnsTheCheckOff) {
+    EXPECT_FALSE(turned_off(nullptr));
+    for (const char* off : {"off", "0"}) EXPECT_TRUE(turned_off(off)) << off;
+    for (const char* on : {"", "on", "1", "OFF ", "no"}) EXPECT_FALSE(turned_off(on)) << '"' << on << '"';
 }
 
 }  // namespace

@@ -40,12 +40,20 @@ void check_face(const char* name, std::span<const unsigned char> ttf) {
         fail(std::string(name) + ": name table says \"" + version + "\", not Version 3.019");
 }
 
+// A texture that every OpenGL 3.3 driver in use accepts (the standard itself
+// promises only 1024 a side).
+constexpr int max_atlas_side = 4096;
+
 void check_atlas(float scale) {
     ImFontAtlas atlas;
     if (!tarn::editor::add_fonts(atlas, scale) || !atlas.Build()) {
         fail("the atlas cannot be built at scale " + std::to_string(scale));
         return;
     }
+    if (atlas.TexWidth > max_atlas_side || atlas.TexHeight > max_atlas_side)
+        fail("the atlas at scale " + std::to_string(scale) + " is " + std::to_string(atlas.TexWidth) + " x " +
+             std::to_string(atlas.TexHeight) + " pixels");
+    std::printf("font-check: atlas %d x %d at scale %g\n", atlas.TexWidth, atlas.TexHeight, static_cast<double>(scale));
     for (const ImFont* font : atlas.Fonts) {
         const auto missing = [&](unsigned c) {
             if (font->FindGlyphNoFallback(static_cast<ImWchar>(c)) == nullptr)

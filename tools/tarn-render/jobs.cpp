@@ -46,8 +46,15 @@ std::optional<std::vector<Job>> plan_jobs(const Options& o, std::string& error) 
         if (output_folder) job.output = (fs::path(o.output) / name).string();
         if (plot_folder) job.plot = (fs::path(o.plot) / name.stem()).string() + ".png";
         job.label = fs::path(job.output).filename().string();
-        if (batch)
-            job.label = "[" + std::to_string(jobs.size() + 1) + "/" + std::to_string(inputs.size()) + "] " + job.label;
+        if (batch) {
+            // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "[" + string.
+            std::string counted = "[";
+            counted += std::to_string(jobs.size() + 1);
+            counted += '/';
+            counted += std::to_string(inputs.size());
+            counted += "] ";
+            job.label = counted + job.label;
+        }
         jobs.push_back(job);
     }
     return jobs;

@@ -16,6 +16,7 @@
 #include "editor/state/analysis_memory.h"
 #include "editor/state/burst_response.h"
 #include "editor/state/meter_history.h"
+#include "plugin/limiter_settings_from_params.h"
 #include "plugin/meter_feed.h"
 #include "plugin/tarn_params.h"
 
@@ -39,7 +40,7 @@ class AnalysisState {
 
     // The settings record of this frame, by the processor's own conversion of the current
     // parameter values.
-    dsp::LimiterSettings settings() const { return dsp::LimiterSettings::from_params(*params_); }
+    dsp::LimiterSettings settings() const { return limiter_settings_from_params(*params_); }
 
     std::size_t size() const { return history_.size(); }
     // The newest record; none while the history is empty.

@@ -35,10 +35,12 @@ inline constexpr std::uint32_t EXTRA_SYMBOLS[] = {0x2191, 0x2192, 0x2212, 0x221a
 
 // Adds every (family, size) to the atlas at `scale` pixels per point, body
 // text first (the toolkit's default font). False when a face is unusable.
+// [thread-safe] for an atlas of the caller's own.
 bool add_fonts(ImFontAtlas& atlas, float scale);
 
 // The font of the current toolkit context for a style: the exact size, else
 // the nearest of its family (drawn scaled). Never null once fonts are built.
+// [main-thread]
 ImFont* find_font(FontStyle style);
 
 // The key a family is registered under: "inter" or "inter-semibold".
