@@ -63,6 +63,8 @@ void EmbeddedEditor::set_visible(bool visible) {
 
 int EmbeddedEditor::fd() const { return x_window_ ? x_window_->fd() : -1; }
 
+unsigned long EmbeddedEditor::window_id() const { return x_window_ ? x_window_->window_id() : 0; }
+
 void EmbeddedEditor::on_timer() {
     if (!x_window_) return;
     x_window_->pump_events();

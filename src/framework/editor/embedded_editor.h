@@ -44,6 +44,8 @@ public:
 
     // The X connection's descriptor while open, else -1.
     int fd() const;
+    // Our window's id while open, else 0.
+    unsigned long window_id() const;
     // Frame tick: handles waiting events, then draws one frame while visible.
     void on_timer();
     // The connection is readable: handles waiting events.

@@ -12,6 +12,7 @@
 #include "framework/lv2/control_values.h"
 #include "framework/lv2/identity.h"
 #include "framework/lv2/ports.h"
+#include "framework/lv2/ui_turtle.h"
 #include "framework/params/choice_param.h"
 #include "framework/params/param_set.h"
 #include "framework/plugin_instance.h"
@@ -139,6 +140,7 @@ std::string plugin_block(const PluginIdentity& id, const ParamSet& params, std::
     out += "\tdoap:maintainer [ foaf:name " + literal(id.vendor) + " ] ;\n";
     out += version_lines(id.version);
     out += "\tlv2:optionalFeature lv2:hardRTCapable, urid:map ;\n";
+    out += ui_link(id);
     out += "\tlv2:extensionData state:interface ;\n";
     out += "\tlv2:port\n";
 
@@ -171,7 +173,7 @@ std::string manifest_ttl(const PluginIdentity& id, std::string_view binary,
         out += "\tlv2:binary " + iri(binary) + " ;\n";
         out += "\trdfs:seeAlso " + iri(plugin_file) + " .\n\n";
     }
-    return out;
+    return out + ui_manifest_entry(id, binary, plugin_file);
 }
 
 std::string plugin_ttl(const PluginIdentity& id, const ParamSet& params) {
@@ -180,7 +182,8 @@ std::string plugin_ttl(const PluginIdentity& id, const ParamSet& params) {
         if (i > 0) out += "\n";
         out += plugin_block(id, params, i);
     }
-    return out;
+    const std::string ui = ui_description(id);
+    return ui.empty() ? out : out + "\n" + ui;
 }
 
 }  // namespace tarn::fw::lv2
