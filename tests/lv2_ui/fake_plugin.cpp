@@ -35,6 +35,8 @@ public:
     }
     void frame(uint32_t width, uint32_t height) override {
         ++owner_.frames;
+        owner_.frame_width = width;
+        owner_.frame_height = height;
         glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
         glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);

@@ -46,6 +46,7 @@ public:
     tarn::fw::EditorWindowState window_;
     tarn::fw::GestureSink* sink_ = nullptr;
     int frames = 0;   // drawn by its editor windows
+    uint32_t frame_width = 0, frame_height = 0;  // of the last frame, pixels
     int presses = 0;  // left-button presses that reached them
 };
 

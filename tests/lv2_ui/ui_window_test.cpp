@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+#include <X11/Xutil.h>
+
 #include "drag.h"
 #include "fake_plugin.h"
 #include "framework/lv2/entry.h"
@@ -172,9 +174,52 @@ TEST_F(Lv2UiWindow, SizesFollowTheScaleAndTheHostWithinTheMinimum) {
     EXPECT_EQ(g.height, 300u);
     EXPECT_EQ(host.sizes.back(), (UiHost::Size{400, 300})) << "raised to the minimum, and the host told";
 
+    // Two sizes in a row: the window's report of the first one is out of date.
+    ASSERT_EQ(host.resize(700, 500), 0);
+    ASSERT_EQ(host.resize(640, 480), 0);
+    host.idle_for(60);
+    g = host_window->geometry(child);
+    EXPECT_EQ(g.width, 640u);
+    EXPECT_EQ(g.height, 480u);
+    EXPECT_EQ(host.sizes.back(), (UiHost::Size{400, 300}));
+    ASSERT_EQ(host.resize(400, 300), 0);
+
     EXPECT_NE(host.resize(0, 300), 0);
     EXPECT_NE(host.resize(-5, -5), 0);
     EXPECT_EQ(host_window->geometry(child).width, 400u);
+}
+
+// As embedding toolkits do: the host sizes our window itself, within the
+// hints the window carries.
+TEST_F(Lv2UiWindow, AWindowTheHostSizesDirectlyIsFollowedWithinTheMinimum) {
+    UiHost host(ui, plugin_uri, embedded(plugin));
+    ASSERT_TRUE(host.valid());
+    Display* d = host_window->display();
+    const Window child = host_window->child();
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(d, child, &hints, &supplied));
+    EXPECT_TRUE(hints.flags & PMinSize);
+    EXPECT_EQ(hints.min_width, 200);
+    EXPECT_EQ(hints.min_height, 150);
+    EXPECT_EQ(hints.base_width, 300);
+
+    XResizeWindow(d, child, 420, 260);
+    XSync(d, False);
+    host.idle_for(60);
+    EXPECT_EQ(dsp->frame_width, 420u);
+    EXPECT_EQ(dsp->frame_height, 260u);
+    EXPECT_EQ(dsp->window_.width, 420.0);
+    EXPECT_EQ(host.sizes.back(), (UiHost::Size{420, 260}));
+
+    XResizeWindow(d, child, 120, 90);
+    XSync(d, False);
+    host.idle_for(60);
+    const auto g = host_window->geometry(child);
+    EXPECT_EQ(g.width, 200u);
+    EXPECT_EQ(g.height, 150u);
+    EXPECT_EQ(dsp->frame_width, 200u);
+    EXPECT_EQ(host.sizes.back(), (UiHost::Size{200, 150}));
 }
 
 TEST_F(Lv2UiWindow, RefusedWithoutAParentOrForAnotherPlugin) {

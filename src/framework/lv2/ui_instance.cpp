@@ -81,13 +81,17 @@ Lv2Ui::~Lv2Ui() {
 }
 
 int Lv2Ui::idle() {
+    const PixelSize before = editor_.size();
     const auto now = std::chrono::steady_clock::now();
     if (now - last_frame_ < frame_period) {
         editor_.on_fd();
-        return 0;
+    } else {
+        last_frame_ = now;
+        editor_.on_timer();
     }
-    last_frame_ = now;
-    editor_.on_timer();
+    // A host that sized our window directly hears the size it now has (its
+    // size raised to our minimum, say).
+    if (editor_.size() != before) tell_host_size();
     return 0;
 }
 

@@ -45,7 +45,8 @@ public:
     bool shares_instance() const { return own_ == nullptr; }
 
     // ui:idleInterface: handles waiting X events, and draws a frame when the
-    // last is a frame period old. 0: the UI stays.
+    // last is a frame period old. A size the host gave the window directly
+    // is followed. 0: the UI stays.
     int idle();
     // A control port's value (format 0); other ports and formats are ignored.
     void port_event(uint32_t port, uint32_t size, uint32_t format, const void* buffer);
