@@ -40,9 +40,9 @@ class TarnPlugin {
     // [audio-thread & active] Clears the engine's signal state and restarts the 20 ms start
     // ramp; settings, output gain and bypass position stay.
     void reset();
-    // [audio-thread & active] The output gain, the bypass fade and the drive start at the values
-    // in force, as an activation with them would: for values that arrive with the first
-    // block rather than before activation.
+    // [audio-thread & active] The output gain, the bypass fade and the drive start at the
+    // values in force, as an activation with them would: for values that arrive with the
+    // first block rather than before activation.
     void settle();
     // [audio-thread & active & processing] Processes channel_count buffers of frames samples
     // in place. Buffers beyond those the engine writes keep their input; in those it writes,

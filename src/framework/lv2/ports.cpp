@@ -7,17 +7,23 @@ std::string channel_suffix(uint32_t channel, uint32_t channels, const char* left
                            const char* right, const char* separator) {
     if (channels == 1) return {};
     if (channels == 2) return channel == 0 ? left : right;
-    return separator + std::to_string(channel + 1);
+    std::string suffix = separator;
+    suffix += std::to_string(channel + 1);
+    return suffix;
 }
 
 }  // namespace
 
 std::string audio_symbol(bool input, uint32_t channel, uint32_t channels) {
-    return (input ? "in" : "out") + channel_suffix(channel, channels, "_l", "_r", "_");
+    std::string symbol = input ? "in" : "out";
+    symbol += channel_suffix(channel, channels, "_l", "_r", "_");
+    return symbol;
 }
 
 std::string audio_name(const char* port_name, uint32_t channel, uint32_t channels) {
-    return port_name + channel_suffix(channel, channels, " L", " R", " ");
+    std::string name = port_name;
+    name += channel_suffix(channel, channels, " L", " R", " ");
+    return name;
 }
 
 }  // namespace tarn::fw::lv2

@@ -31,6 +31,12 @@ constexpr const char* prefixes =
     "@prefix units: <" LV2_UNITS_PREFIX "> .\n"
     "@prefix urid: <" LV2_URID_PREFIX "> .\n\n";
 
+// Appends each piece in turn: g++ 12 at -O3 takes chains of string
+// operator+ for overlapping copies (-Wrestrict).
+template <class... Pieces> void add(std::string& out, const Pieces&... pieces) {
+    (out.append(std::string_view(pieces)), ...);
+}
+
 // A Turtle string literal.
 std::string literal(std::string_view text) {
     std::string out = "\"";
@@ -42,16 +48,24 @@ std::string literal(std::string_view text) {
         }
         out += c;
     }
-    return out + '"';
+    out += '"';
+    return out;
 }
 
-std::string iri(std::string_view uri) { return "<" + std::string(uri) + ">"; }
+std::string iri(std::string_view uri) {
+    std::string out;
+    add(out, "<", uri, ">");
+    return out;
+}
 
 // A URI in the core or units vocabulary by its prefixed name, any other in full.
 std::string term(std::string_view uri) {
     for (const auto& [prefix, name] : {std::pair<std::string_view, const char*>{LV2_CORE_PREFIX, "lv2:"},
                                        {LV2_UNITS_PREFIX, "units:"}}) {
-        if (uri.starts_with(prefix)) return name + std::string(uri.substr(prefix.size()));
+        if (!uri.starts_with(prefix)) continue;
+        std::string out;
+        add(out, name, uri.substr(prefix.size()));
+        return out;
     }
     return iri(uri);
 }
@@ -77,42 +91,42 @@ std::string control_port(const Param& p, uint32_t index, const Identity& lv2) {
     // The host's bypass parameter is LV2's "enabled" port, 1 while processing.
     const bool enabled = p.is_bypass() && p.kind() == ParamKind::toggle;
     std::string out = "\t[\n\t\ta lv2:InputPort, lv2:ControlPort ;\n";
-    out += "\t\tlv2:index " + std::to_string(index) + " ;\n";
-    out += "\t\tlv2:symbol " + literal(enabled ? "enabled" : p.id()) + " ;\n";
-    out += "\t\tlv2:name " + literal(enabled ? "Enabled" : p.name()) + " ;\n";
-    out += "\t\tlv2:default " + number(r.default_value) + " ;\n";
-    out += "\t\tlv2:minimum " + number(r.minimum) + " ;\n";
-    out += "\t\tlv2:maximum " + number(r.maximum);
-    if (enabled) out += " ;\n\t\tlv2:designation lv2:enabled";
+    add(out, "\t\tlv2:index ", std::to_string(index), " ;\n");
+    add(out, "\t\tlv2:symbol ", literal(enabled ? "enabled" : p.id()), " ;\n");
+    add(out, "\t\tlv2:name ", literal(enabled ? "Enabled" : p.name()), " ;\n");
+    add(out, "\t\tlv2:default ", number(r.default_value), " ;\n");
+    add(out, "\t\tlv2:minimum ", number(r.minimum), " ;\n");
+    add(out, "\t\tlv2:maximum ", number(r.maximum));
+    if (enabled) add(out, " ;\n\t\tlv2:designation lv2:enabled");
     switch (p.kind()) {
     case ParamKind::continuous:
-        if (const char* unit = unit_of(p, lv2)) out += " ;\n\t\tunits:unit " + term(unit);
+        if (const char* unit = unit_of(p, lv2)) add(out, " ;\n\t\tunits:unit ", term(unit));
         break;
     case ParamKind::toggle:
-        out += " ;\n\t\tlv2:portProperty lv2:toggled";
+        add(out, " ;\n\t\tlv2:portProperty lv2:toggled");
         break;
     case ParamKind::choice: {
-        out += " ;\n\t\tlv2:portProperty lv2:integer, lv2:enumeration ;\n\t\tlv2:scalePoint";
+        add(out, " ;\n\t\tlv2:portProperty lv2:integer, lv2:enumeration ;\n\t\tlv2:scalePoint");
         const auto variants = p.as_choice()->variants();
         for (std::size_t i = 0; i < variants.size(); ++i) {
-            out += i == 0 ? " " : ", ";
-            out += "[ rdfs:label " + literal(variants[i]) + " ; rdf:value " +
-                   number(static_cast<float>(i)) + " ]";
+            add(out, i == 0 ? " " : ", ", "[ rdfs:label ", literal(variants[i]), " ; rdf:value ",
+                number(static_cast<float>(i)), " ]");
         }
         break;
     }
     }
-    return out + "\n\t]";
+    add(out, "\n\t]");
+    return out;
 }
 
 std::string audio_port(const PluginIdentity& id, bool input, uint32_t index, uint32_t channel,
                        uint32_t channels) {
-    std::string out = "\t[\n\t\ta lv2:AudioPort, ";
-    out += input ? "lv2:InputPort" : "lv2:OutputPort";
-    out += " ;\n\t\tlv2:index " + std::to_string(index) + " ;\n";
-    out += "\t\tlv2:symbol " + literal(audio_symbol(input, channel, channels)) + " ;\n";
     const char* port_name = input ? id.input_port_name : id.output_port_name;
-    out += "\t\tlv2:name " + literal(audio_name(port_name, channel, channels)) + "\n\t]";
+    std::string out;
+    add(out, "\t[\n\t\ta lv2:AudioPort, ", input ? "lv2:InputPort" : "lv2:OutputPort", " ;\n");
+    add(out, "\t\tlv2:index ", std::to_string(index), " ;\n");
+    add(out, "\t\tlv2:symbol ", literal(audio_symbol(input, channel, channels)), " ;\n");
+    add(out, "\t\tlv2:name ", literal(audio_name(port_name, channel, channels)), "\n\t]");
     return out;
 }
 
@@ -120,8 +134,10 @@ std::string audio_port(const PluginIdentity& id, bool input, uint32_t index, uin
 std::string version_lines(const char* version) {
     unsigned major = 0, minor = 0, micro = 0;
     if (std::sscanf(version, "%u.%u.%u", &major, &minor, &micro) != 3) return {};
-    return "\tlv2:minorVersion " + std::to_string(minor) + " ;\n\tlv2:microVersion " +
-           std::to_string(micro) + " ;\n";
+    std::string out;
+    add(out, "\tlv2:minorVersion ", std::to_string(minor), " ;\n\tlv2:microVersion ",
+        std::to_string(micro), " ;\n");
+    return out;
 }
 
 std::string plugin_block(const PluginIdentity& id, const ParamSet& params, std::size_t layout) {
@@ -129,20 +145,21 @@ std::string plugin_block(const PluginIdentity& id, const ParamSet& params, std::
     const AudioLayout& audio = id.layouts[layout];
     // Every layout but the first says which it is: hosts list them side by side.
     std::string name = id.name;
-    if (layout > 0) name += std::string(" ") + audio.name;
+    if (layout > 0) add(name, " ", audio.name);
 
-    std::string out = iri(lv2.uris[layout]) + "\n";
+    std::string out;
+    add(out, iri(lv2.uris[layout]), "\n");
     // A doap:Project too, the domain of its name and maintainer. No home page:
     // doap:homepage names one project only, and the layouts' plug-ins share it.
-    out += "\ta lv2:Plugin, " + term(lv2.plugin_class) + ", doap:Project ;\n";
-    out += "\tdoap:name " + literal(name) + " ;\n";
-    out += "\trdfs:comment " + literal(id.description) + " ;\n";
-    out += "\tdoap:maintainer [ foaf:name " + literal(id.vendor) + " ] ;\n";
-    out += version_lines(id.version);
-    out += "\tlv2:optionalFeature lv2:hardRTCapable, urid:map ;\n";
-    out += ui_link(id);
-    out += "\tlv2:extensionData state:interface ;\n";
-    out += "\tlv2:port\n";
+    add(out, "\ta lv2:Plugin, ", term(lv2.plugin_class), ", doap:Project ;\n");
+    add(out, "\tdoap:name ", literal(name), " ;\n");
+    add(out, "\trdfs:comment ", literal(id.description), " ;\n");
+    add(out, "\tdoap:maintainer [ foaf:name ", literal(id.vendor), " ] ;\n");
+    add(out, version_lines(id.version));
+    add(out, "\tlv2:optionalFeature lv2:hardRTCapable, urid:map ;\n");
+    add(out, ui_link(id));
+    add(out, "\tlv2:extensionData state:interface ;\n");
+    add(out, "\tlv2:port\n");
 
     const PortLayout ports{static_cast<uint32_t>(params.count()), audio.channels};
     std::vector<std::string> port_texts;
@@ -153,10 +170,10 @@ std::string plugin_block(const PluginIdentity& id, const ParamSet& params, std::
     for (uint32_t c = 0; c < ports.channels; ++c)
         port_texts.push_back(audio_port(id, false, ports.audio_out(c), c, ports.channels));
     for (std::size_t i = 0; i < port_texts.size(); ++i) {
-        out += port_texts[i];
-        out += i + 1 < port_texts.size() ? ",\n" : "";
+        add(out, port_texts[i], i + 1 < port_texts.size() ? ",\n" : "");
     }
-    return out + " .\n";
+    add(out, " .\n");
+    return out;
 }
 
 std::size_t plugin_count(const PluginIdentity& id) {
@@ -169,11 +186,12 @@ std::string manifest_ttl(const PluginIdentity& id, std::string_view binary,
                          std::string_view plugin_file) {
     std::string out = prefixes;
     for (std::size_t i = 0; i < plugin_count(id); ++i) {
-        out += iri(id.lv2->uris[i]) + "\n\ta lv2:Plugin ;\n";
-        out += "\tlv2:binary " + iri(binary) + " ;\n";
-        out += "\trdfs:seeAlso " + iri(plugin_file) + " .\n\n";
+        add(out, iri(id.lv2->uris[i]), "\n\ta lv2:Plugin ;\n");
+        add(out, "\tlv2:binary ", iri(binary), " ;\n");
+        add(out, "\trdfs:seeAlso ", iri(plugin_file), " .\n\n");
     }
-    return out + ui_manifest_entry(id, binary, plugin_file);
+    add(out, ui_manifest_entry(id, binary, plugin_file));
+    return out;
 }
 
 std::string plugin_ttl(const PluginIdentity& id, const ParamSet& params) {
@@ -183,7 +201,8 @@ std::string plugin_ttl(const PluginIdentity& id, const ParamSet& params) {
         out += plugin_block(id, params, i);
     }
     const std::string ui = ui_description(id);
-    return ui.empty() ? out : out + "\n" + ui;
+    if (!ui.empty()) add(out, "\n", ui);
+    return out;
 }
 
 }  // namespace tarn::fw::lv2
