@@ -1,6 +1,7 @@
 // LV2 lets a host save an instance's state on its main thread while run()
 // goes on in the audio thread: every document saved meanwhile is whole and
-// names values the ports really set.
+// names values the ports really set. Restoring meanwhile is against LV2's
+// rules, but a host that does it races on nothing either.
 
 #include <gtest/gtest.h>
 #include <lv2/atom/atom.h>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "lv2/lv2_host.h"
 #include "lv2/signal.h"
@@ -15,7 +17,7 @@
 namespace tarn {
 namespace {
 
-TEST(ConcurrencyLv2, SavingWhileRunningGivesWholeDocuments) {
+TEST(ConcurrencyLv2, SavingAndRestoringWhileRunningGiveWholeDocuments) {
     lv2_test::World world;
     lv2_test::Instance lv2(world, lv2_test::stereo_uri, 48000.0, 256);
     ASSERT_TRUE(lv2.valid());
@@ -38,7 +40,21 @@ TEST(ConcurrencyLv2, SavingWhileRunningGivesWholeDocuments) {
         static_cast<std::string*>(h)->assign(static_cast<const char*>(value), size - 1);
         return LV2_STATE_SUCCESS;
     };
+    const auto retrieve = [](LV2_State_Handle h, uint32_t, size_t* size, uint32_t* type,
+                             uint32_t* flags) -> const void* {
+        const auto& offer = *static_cast<std::pair<std::string, uint32_t>*>(h);
+        *size = offer.first.size() + 1;
+        *type = offer.second;
+        *flags = LV2_STATE_IS_POD;
+        return offer.first.c_str();
+    };
+    std::pair<std::string, uint32_t> offer{R"({"params":{"drive":{"f32":6.0}},"fields":{}})",
+                                           world.urids().map(LV2_ATOM__String)};
     for (int i = 0; i < 200; ++i) {
+        if (i % 10 == 0) {
+            ASSERT_EQ(lv2.state()->restore(lv2.handle(), retrieve, &offer, 0, world.urids().features()),
+                      LV2_STATE_SUCCESS);
+        }
         std::string document;
         ASSERT_EQ(lv2.state()->save(lv2.handle(), store, &document, 0, world.urids().features()),
                   LV2_STATE_SUCCESS);

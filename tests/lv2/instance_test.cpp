@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "lv2/lv2_host.h"
@@ -144,6 +145,49 @@ TEST_F(Lv2Instance, AnUnconnectedControlPortKeepsItsParameter) {
     lv2.connect_audio();
     lv2.activate();
     EXPECT_EQ(run(lv2, input, frames), expected);
+}
+
+TEST_F(Lv2Instance, OddPortValuesReadAsTheNearestValueOrNotAtAll) {
+    struct Row {
+        const char* symbol;
+        float odd;       // what the host writes
+        float same_as;   // the value it must act as
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Row rows[] = {
+        {"drive", 100.0f, 24.0f},  {"drive", -5.0f, 0.0f},   {"drive", nan, 0.0f},
+        {"threshold", -inf, -1.5f}, {"law", 7.6f, 3.0f},     {"law", -2.0f, 0.0f},
+        {"law", 1.4f, 1.0f},        {"env_on", 0.7f, 1.0f},  {"env_on", 0.2f, 0.0f},
+        {"enabled", 0.3f, 0.0f},    {"enabled", 2.0f, 1.0f}, {"enabled", nan, 1.0f},
+    };
+    const auto render = [&](const char* symbol, float value) {
+        Instance lv2(world, lv2_test::stereo_uri);
+        lv2.control("threshold") = -9.0f;  // so that the drive shows
+        lv2.control(symbol) = value;
+        lv2.connect_audio();
+        lv2.activate();
+        return run(lv2, input, 1024);
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.symbol) + " " + std::to_string(r.odd));
+        EXPECT_EQ(render(r.symbol, r.odd), render(r.symbol, r.same_as));
+    }
+}
+
+TEST_F(Lv2Instance, HostileCallOrdersAreHarmless) {
+    Instance lv2(world, lv2_test::stereo_uri);
+    lv2.connect_audio();
+    std::fill(lv2.out(0).begin(), lv2.out(0).end(), 7.0f);
+    lv2.run(64);  // before activation: silence, nothing processed
+    EXPECT_EQ(std::vector<float>(lv2.out(0).begin(), lv2.out(0).begin() + 64),
+              std::vector<float>(64, 0.0f));
+    lv2.deactivate();  // while inactive
+    lv2.activate();
+    lv2.activate();  // twice
+    lv2.run(64);
+    lv2.connect(lv2.port_index("drive") + 1000, nullptr);  // no such port
+    // Destroyed while still active: the instance deactivates itself.
 }
 
 TEST_F(Lv2Instance, ActivatedAgainItStartsAfresh) {

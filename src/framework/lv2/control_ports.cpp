@@ -1,6 +1,5 @@
 #include "framework/lv2/control_ports.h"
 
-#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -13,13 +12,17 @@ ControlPorts::ControlPorts(ParamSet& params)
     : params_(params),
       ports_(params.count(), nullptr),
       seen_(params.count(), std::numeric_limits<float>::quiet_NaN()),
-      adopt_(params.count(), 0) {}
+      adopt_(new std::atomic<bool>[params.count()]) {
+    for (std::size_t i = 0; i < ports_.size(); ++i) adopt_[i].store(false, std::memory_order_relaxed);
+}
 
 void ControlPorts::connect(uint32_t index, const float* data) noexcept {
     if (index < ports_.size()) ports_[index] = data;
 }
 
-void ControlPorts::adopt_next() noexcept { std::fill(adopt_.begin(), adopt_.end(), uint8_t{1}); }
+void ControlPorts::adopt_next() noexcept {
+    for (std::size_t i = 0; i < ports_.size(); ++i) adopt_[i].store(true, std::memory_order_release);
+}
 
 void ControlPorts::read() noexcept {
     const auto params = params_.all();
@@ -27,8 +30,8 @@ void ControlPorts::read() noexcept {
         // A port connected only later adopts its first value then.
         if (ports_[i] == nullptr) continue;
         const float v = *ports_[i];
-        const bool adopt = adopt_[i] != 0;
-        adopt_[i] = 0;
+        const bool adopt = adopt_[i].load(std::memory_order_relaxed) &&
+                           adopt_[i].exchange(false, std::memory_order_acquire);
         // Bit equality: a NaN the host keeps sending is no change either.
         if (std::bit_cast<uint32_t>(v) == std::bit_cast<uint32_t>(seen_[i])) continue;
         seen_[i] = v;

@@ -8,10 +8,13 @@
 // A port never connected leaves its parameter alone.
 //
 // Threads: connect and read belong to LV2's audio class, adopt_next to its
-// instantiation class; the host never runs two of them at once on an
-// instance, so the fields need no atomics.
+// instantiation class, which a host may not run beside them; the adopt flags
+// are atomic all the same, so that a host restoring a state while the audio
+// thread runs races on nothing.
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tarn::fw {
@@ -30,7 +33,7 @@ public:
 
     // A state was restored: the value each port holds when it is next read
     // is taken as the one already in force and changes nothing; only later
-    // changes apply. [main-thread & !running]
+    // changes apply. [main-thread]
     void adopt_next() noexcept;
 
     // Applies each connected port whose value changed. Wait-free.
@@ -41,7 +44,8 @@ private:
     ParamSet& params_;
     std::vector<const float*> ports_;  // host buffers; null until connected
     std::vector<float> seen_;          // value last read from each port; NaN before the first
-    std::vector<uint8_t> adopt_;       // 1: take the next value as seen, without applying it
+    // Set: take the next value as seen, without applying it. One per port.
+    std::unique_ptr<std::atomic<bool>[]> adopt_;
 };
 
 }  // namespace tarn::fw::lv2

@@ -38,7 +38,12 @@ void connect_port(LV2_Handle h, uint32_t port, void* data) {
 }
 
 void activate(LV2_Handle h) {
-    if (h != nullptr) or_failed(false, [h] { return from(h)->activate(), true; });
+    if (h == nullptr) return;
+    // Without memory for a new engine the instance stays inactive: run() is silent.
+    or_failed(false, [h] {
+        from(h)->activate();
+        return true;
+    });
 }
 
 void run(LV2_Handle h, uint32_t frames) {

@@ -1,8 +1,8 @@
 # The same binary packaged a third time, as the LV2 bundle hosts scan for:
 # Tarn.lv2/ with manifest.ttl, tarn.ttl, Tarn.so and the fonts' licence. A
-# copy, as for VST3, so the bundle installs on its own. The Turtle is written by tarn-lv2-turtle
-# from the plug-in's own description and parameter set, so it always
-# describes the binary beside it.
+# copy, as for VST3, so the bundle installs on its own. The Turtle is written
+# by tarn-lv2-turtle from the plug-in's own description and parameter set, so
+# it always describes the binary beside it.
 target_sources(tarn_module PRIVATE ${CMAKE_CURRENT_LIST_DIR}/lv2_entry.cpp)
 set(TARN_LV2_BUNDLE ${PROJECT_BINARY_DIR}/Tarn.lv2 CACHE INTERNAL "The built LV2 bundle")
 set(lv2_files Tarn.so manifest.ttl tarn.ttl Inter-LICENSE.txt)
