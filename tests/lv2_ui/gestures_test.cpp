@@ -46,7 +46,7 @@ struct Recorder {
 TEST(Lv2UiGestures, AGestureIsGrabValuesReleaseOnTheParametersPort) {
     FakeParams p;
     Recorder r;
-    UiGestures g(p, &Recorder::write, &r, &r.touch, true);
+    UiGestures g(p, &Recorder::write, &r, &r.touch);
     g.begin_gesture(p.shape);
     g.perform(p.shape, 0.4f);  // snapped to the middle choice
     g.perform(p.shape, 7.0f);  // clamped
@@ -56,7 +56,7 @@ TEST(Lv2UiGestures, AGestureIsGrabValuesReleaseOnTheParametersPort) {
                                               {Kind::write, 1, 1.0f},
                                               {Kind::write, 1, 2.0f},
                                               {Kind::release, 1, 0.0f}}));
-    EXPECT_EQ(p.shape.index(), 2) << "a parameter copy of the UI's own follows at once";
+    EXPECT_EQ(p.shape.index(), 2) << "the editor's own view follows at once";
 
     r.calls.clear();
     g.begin_gesture(p.bypass);
@@ -71,7 +71,7 @@ TEST(Lv2UiGestures, AGestureIsGrabValuesReleaseOnTheParametersPort) {
 TEST(Lv2UiGestures, WithoutTouchOnlyValuesAndAForeignParameterSendsNothing) {
     FakeParams p, other;
     Recorder r;
-    UiGestures g(p, &Recorder::write, &r, nullptr, true);
+    UiGestures g(p, &Recorder::write, &r, nullptr);
     g.begin_gesture(p.gain);
     g.perform(p.gain, 0.75f);
     g.end_gesture(p.gain);
@@ -83,19 +83,6 @@ TEST(Lv2UiGestures, WithoutTouchOnlyValuesAndAForeignParameterSendsNothing) {
     g.end_gesture(other.gain);
     EXPECT_TRUE(r.calls.empty());
     EXPECT_EQ(other.gain.value(), 0.0f);
-}
-
-TEST(Lv2UiGestures, OnTheInstancesOwnParametersOnlyThePortIsWritten) {
-    FakeParams p;
-    Recorder r;
-    UiGestures g(p, &Recorder::write, &r, &r.touch, false);
-    g.begin_gesture(p.gain);
-    g.perform(p.gain, 1.0f);
-    g.end_gesture(p.gain);
-    EXPECT_EQ(r.calls, (std::vector<PortCall>{{Kind::grab, 0, 0.0f},
-                                              {Kind::write, 0, gain_max},
-                                              {Kind::release, 0, 0.0f}}));
-    EXPECT_EQ(p.gain.value(), 0.0f) << "the value in force comes from the host's port";
 }
 
 }  // namespace

@@ -98,16 +98,10 @@ TEST_F(Lv2UiWindow, WithInstanceAccessTheEditorRunsOnThePluginAndADragIsOneGestu
         }
         const float last = host.calls[host.calls.size() - 2].value;
         EXPECT_NEAR(last, gain_min + (gain_max - gain_min) * 0.9f, 0.2f);
-        // The value in force comes through the port the host writes, at the next run().
-        EXPECT_EQ(dsp->params_.gain.value(), 0.0f);
-        host.port_event(0, last);
-        EXPECT_EQ(dsp->params_.gain.value(), 0.0f);
-        const LV2_Descriptor* d = tarn::fw::lv2::descriptor(0);
-        float port = last;
-        d->connect_port(plugin, 0, &port);
-        d->activate(plugin);
-        d->run(plugin, 0);
-        d->deactivate(plugin);
+        EXPECT_EQ(dsp->params_.gain.value(), last) << "the shared parameter holds what was written";
+
+        // The instance's run() applies the host's port values; the UI leaves them to it.
+        host.port_event(0, -6.0f);
         EXPECT_EQ(dsp->params_.gain.value(), last);
 
         // A second UI on the same instance gets a copy: one window owns the open flag.

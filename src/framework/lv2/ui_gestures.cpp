@@ -15,8 +15,8 @@ float port_value_of(const Param& param, float normalized) {
 }
 
 UiGestures::UiGestures(ParamSet& params, LV2UI_Write_Function write, LV2UI_Controller controller,
-                       const LV2UI_Touch* touch, bool set_locally)
-    : params_(params), write_(write), controller_(controller), touch_(touch), set_locally_(set_locally) {}
+                       const LV2UI_Touch* touch)
+    : params_(params), write_(write), controller_(controller), touch_(touch) {}
 
 std::optional<uint32_t> UiGestures::port_of(const Param& p) const {
     const auto all = params_.all();
@@ -33,8 +33,8 @@ void UiGestures::begin_gesture(Param& p) {
 void UiGestures::perform(Param& p, float normalized) {
     const auto port = port_of(p);
     if (!port || std::isnan(normalized)) return;
-    if (set_locally_) p.set_normalized(normalized);
-    // The host gets the value a write stores (clamped, on its step).
+    p.set_normalized(normalized);
+    // The host gets the value this write stored (clamped, on its step).
     const float value = port_value_of(p, p.stored_normalized(normalized));
     if (write_ != nullptr) write_(controller_, *port, sizeof(float), 0, &value);
 }

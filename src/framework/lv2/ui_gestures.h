@@ -2,13 +2,8 @@
 // The editor's gestures as an LV2 UI sends them: a grab through ui:touch
 // (when the host offers it), each value through the host's port-write
 // function as the control port's float (format 0), and the release through
-// ui:touch again.
-//
-// Who sets the parameter the editor reads: on a parameter copy of the UI's
-// own, the UI does, at once. On the plug-in instance's own parameters (instance
-// access) only the instance's run() does, from the port the host writes: the
-// host stays the one writer of the value in force, so a value it refuses or
-// overrides (automation playing back) is never taken by the processor.
+// ui:touch again. The value is also set on the parameter set the editor
+// reads, so the editor follows the drag at once rather than a block later.
 //
 // Every call: [main-thread] (the host's UI thread).
 
@@ -32,10 +27,9 @@ float port_value_of(const Param& param, float normalized);
 
 class UiGestures final : public GestureSink {
 public:
-    // touch may be null. The parameter set outlives this object; set_locally
-    // says whether it is the UI's own copy, which perform() sets.
+    // touch may be null. The parameter set outlives this object.
     UiGestures(ParamSet& params, LV2UI_Write_Function write, LV2UI_Controller controller,
-               const LV2UI_Touch* touch, bool set_locally);
+               const LV2UI_Touch* touch);
 
     void begin_gesture(Param& p) override;
     void perform(Param& p, float normalized) override;
@@ -49,7 +43,6 @@ private:
     LV2UI_Write_Function write_;
     LV2UI_Controller controller_;
     const LV2UI_Touch* touch_;
-    bool set_locally_;
 };
 
 }  // namespace tarn::fw::lv2

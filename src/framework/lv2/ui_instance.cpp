@@ -68,7 +68,7 @@ Lv2Ui::Lv2Ui(PluginInstance& shared, std::unique_ptr<PluginInstance> own, LV2UI_
              LV2UI_Controller controller, const LV2UI_Resize* host_resize, const LV2UI_Touch* touch)
     : own_(std::move(own)),
       plugin_(shared),
-      gestures_(plugin_.params(), write, controller, touch, own_ != nullptr),
+      gestures_(plugin_.params(), write, controller, touch),
       editor_(plugin_, *plugin_.editor_window()),
       host_resize_(host_resize) {
     // Before the window opens: its content takes the sink when it is made.

@@ -4,12 +4,10 @@
 // calls, its gestures written to the control ports.
 //
 // With instance access (and no other UI open on that instance) the editor
-// runs on the plug-in instance itself: the same parameters (which only the
-// instance's run() sets, from the host's ports), the meter feed, and the
-// window record's open flag that makes the processor meter. Without it the UI
-// keeps a plug-in object of its own that never processes: its parameters
-// follow the editor's gestures and the host's port events, and its meters
-// stay at rest.
+// runs on the plug-in instance itself: the same parameters, the meter feed,
+// and the window record's open flag that makes the processor meter. Without
+// it the UI keeps a plug-in object of its own that never processes: its
+// parameters follow the host's port events, and its meters stay at rest.
 //
 // Every call: [main-thread] (the host's UI thread).
 
