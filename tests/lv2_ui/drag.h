@@ -1,7 +1,9 @@
 #pragma once
-// A left-button drag through XTest, as a user's hand: press at the first
-// point, move through the others, release at the last. Points are pixels
-// inside window w.
+// A left-button drag through XTest, as a user's hand: move to the first
+// point and press there, move through the others, release at the last, with
+// the host's loop turning after every step (an immediate-mode editor sees a
+// move and a press only in frames of their own). Points are pixels inside
+// window w.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -11,19 +13,25 @@
 
 namespace lv2_ui_test {
 
-inline void drag(Display* d, Window w, std::initializer_list<std::pair<int, int>> points) {
+template <class Turn>
+void drag(Display* d, Window w, std::initializer_list<std::pair<int, int>> points, Turn turn) {
     bool first = true;
     for (const auto& [x, y] : points) {
         int rx = 0, ry = 0;
         Window unused = 0;
         XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &unused);
         XTestFakeMotionEvent(d, DefaultScreen(d), rx, ry, CurrentTime);
-        if (first) XTestFakeButtonEvent(d, Button1, True, CurrentTime);
-        first = false;
         XSync(d, False);
+        turn();
+        if (!first) continue;
+        first = false;
+        XTestFakeButtonEvent(d, Button1, True, CurrentTime);
+        XSync(d, False);
+        turn();
     }
     XTestFakeButtonEvent(d, Button1, False, CurrentTime);
     XSync(d, False);
+    turn();
 }
 
 }  // namespace lv2_ui_test

@@ -140,7 +140,7 @@ TEST_F(TarnLv2Ui, TheEditorRunsOnTheInstanceWhileAudioRunsAndLeavesNothingBehind
             EXPECT_EQ(host_window.pixel(child, 1, 1), 0x080808u) << "the editor's background";
 
             // Whatever the editor makes of a drag, the host sees whole gestures on control ports.
-            drag(host_window.display(), child, {{560, 600}, {560, 560}, {560, 500}});
+            drag(host_window.display(), child, {{560, 600}, {560, 560}, {560, 500}}, [&] { host.idle_for(20); });
             host.idle_for(100);
             std::map<uint32_t, int> grabbed;
             for (const PortCall& c : host.calls) {

@@ -85,8 +85,8 @@ TEST_F(Lv2UiWindow, WithInstanceAccessTheEditorRunsOnThePluginAndADragIsOneGestu
         host.idle_for(60);
         EXPECT_GT(dsp->frames, frames);
 
-        drag(host_window->display(), child, {{30, 100}, {150, 100}, {270, 100}});
-        host.idle_for(200);
+        drag(host_window->display(), child, {{30, 100}, {150, 100}, {270, 100}}, [&] { host.idle_for(20); });
+        host.idle_for(100);
         ASSERT_EQ(dsp->presses, 1);
         ASSERT_GE(host.calls.size(), 3u);
         EXPECT_EQ(host.calls.front(), (PortCall{Kind::grab, 0, 0.0f}));
@@ -146,8 +146,8 @@ TEST_F(Lv2UiWindow, WithoutInstanceAccessTheUiKeepsACopyThatFollowsPortEvents) {
     EXPECT_EQ(copy.params_.gain.value(), 12.0f);
 
     host.idle_for(40);
-    drag(host_window->display(), host_window->child(), {{150, 50}, {0, 50}});
-    host.idle_for(150);
+    drag(host_window->display(), host_window->child(), {{150, 50}, {0, 50}}, [&] { host.idle_for(20); });
+    host.idle_for(100);
     ASSERT_FALSE(host.calls.empty());
     EXPECT_TRUE(std::all_of(host.calls.begin(), host.calls.end(),
                             [](const PortCall& c) { return c.kind == Kind::write && c.port == 0; }))
