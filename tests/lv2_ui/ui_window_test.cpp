@@ -222,6 +222,19 @@ TEST_F(Lv2UiWindow, AWindowTheHostSizesDirectlyIsFollowedWithinTheMinimum) {
     EXPECT_EQ(host.sizes.back(), (UiHost::Size{200, 150}));
 }
 
+TEST_F(Lv2UiWindow, AHostWindowDestroyedBeforeCleanupEndsNothingBadly) {
+    UiHost host(ui, plugin_uri, embedded(plugin));
+    ASSERT_TRUE(host.valid());
+    host.idle_for(40);
+    const int frames = dsp->frames;
+    host_window->destroy();
+    host.idle_for(60);
+    EXPECT_EQ(dsp->frames, frames) << "no frame into a window that is gone";
+    EXPECT_EQ(host.resize(400, 300), 0);
+    host.cleanup();
+    EXPECT_FALSE(dsp->window_.open.load());
+}
+
 TEST_F(Lv2UiWindow, RefusedWithoutAParentOrForAnotherPlugin) {
     testing::internal::CaptureStderr();
     UiHost no_parent(ui, plugin_uri, {.instance = plugin});
