@@ -156,6 +156,24 @@ TEST_F(Lv2UiWindow, WithoutInstanceAccessTheUiKeepsACopyThatFollowsPortEvents) {
     EXPECT_EQ(copy.params_.gain.value(), gain_min);
 }
 
+TEST_F(Lv2UiWindow, InstanceAccessToAnythingButALiveInstanceOfOursIsIgnored) {
+    int not_an_instance = 0;
+    LV2_Handle gone = nullptr;
+    {
+        const LV2_Descriptor* d = tarn::fw::lv2::descriptor(0);
+        static const LV2_Feature* const none[] = {nullptr};
+        gone = d->instantiate(d, 48000.0, "", none);
+        d->cleanup(gone);
+    }
+    for (void* bogus : {static_cast<void*>(&not_an_instance), static_cast<void*>(gone)}) {
+        UiHost host(ui, plugin_uri, embedded(bogus));
+        ASSERT_TRUE(host.valid());
+        EXPECT_EQ(instances().size(), 2u) << "a parameter copy of its own";
+        host.idle_for(20);
+    }
+    EXPECT_FALSE(dsp->window_.open.load());
+}
+
 TEST_F(Lv2UiWindow, SizesFollowTheScaleAndTheHostWithinTheMinimum) {
     UiHost host(ui, plugin_uri, {.parent = host_window->window(), .instance = plugin, .scale = 2.0f});
     ASSERT_TRUE(host.valid());

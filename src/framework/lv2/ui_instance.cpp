@@ -5,6 +5,7 @@
 #include "framework/lv2/control_values.h"
 #include "framework/lv2/identity.h"
 #include "framework/lv2/instance.h"
+#include "framework/lv2/live_instances.h"
 #include "framework/lv2/ui_features.h"
 #include "framework/params/param_set.h"
 #include "framework/plugin_instance.h"
@@ -24,10 +25,12 @@ bool is_our_plugin(const PluginDescription& description, const char* plugin_uri)
     return false;
 }
 
-// The host's instance when it can carry one more editor window.
+// The host's instance when it is one of ours and can carry one more editor
+// window; anything else a host hands in as instance access is not touched.
 PluginInstance* usable_instance(LV2_Handle handle) {
-    if (handle == nullptr) return nullptr;
-    PluginInstance& plugin = static_cast<Lv2Instance*>(handle)->plugin();
+    Lv2Instance* instance = live_instance(handle);
+    if (instance == nullptr) return nullptr;
+    PluginInstance& plugin = instance->plugin();
     EditorWindowState* window = plugin.editor_window();
     if (window == nullptr || window->open.load(std::memory_order_acquire)) return nullptr;
     return &plugin;
