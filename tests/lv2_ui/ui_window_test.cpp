@@ -253,15 +253,17 @@ TEST_F(Lv2UiWindow, AHostWindowDestroyedBeforeCleanupEndsNothingBadly) {
     EXPECT_FALSE(dsp->window_.open.load());
 }
 
-TEST_F(Lv2UiWindow, RefusedWithoutAParentOrForAnotherPlugin) {
+TEST_F(Lv2UiWindow, RefusedWithoutAUsableParentOrForAnotherPlugin) {
     testing::internal::CaptureStderr();
     UiHost no_parent(ui, plugin_uri, {.instance = plugin});
     UiHost other(ui, "urn:test:other", embedded(plugin));
     UiHost no_uri(ui, nullptr, embedded(plugin));
+    UiHost no_window(ui, plugin_uri, {.parent = 0x3fffff0, .instance = plugin});
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(no_parent.valid());
     EXPECT_FALSE(other.valid());
     EXPECT_FALSE(no_uri.valid());
+    EXPECT_FALSE(no_window.valid()) << "a parent that is no window";
     EXPECT_NE(log.find("no parent window"), std::string::npos) << log;
     EXPECT_NE(log.find("another plug-in"), std::string::npos) << log;
     EXPECT_EQ(instances().size(), 1u);
