@@ -1,6 +1,7 @@
 #pragma once
-// The content of one editor frame inside the full-window panel. For now the
-// frames of the three control panels, each at its place in the main layout.
+// The content of one editor frame inside the full-window panel: the header,
+// the flow strip, the views and the three control panels, each at its place
+// in the main layout, with the clicks of the views turned into gestures.
 // The sample rate is the one the processor published beside the meter feed.
 
 #include "editor/geometry.h"
@@ -9,6 +10,8 @@ namespace tarn::editor {
 
 struct EditorState;
 
-void draw_main(Rect window, EditorState& state, float sample_rate);
+// logo_texture: the logo for the toolkit to draw, or null. Needs a stored
+// context handle (state.gui_context). [main-thread]
+void draw_main(Rect window, EditorState& state, float sample_rate, void* logo_texture);
 
 }  // namespace tarn::editor

@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "editor/state/analysis_state.h"
+#include "editor/widgets/control_context.h"
+#include "framework/editor/url_launcher.h"
 
 namespace tarn::fw {
 class GestureSink;
@@ -26,6 +28,10 @@ struct EditorState {
     fw::GestureSink* gui_context = nullptr;
     // Whether a value field had the keyboard in the previous frame.
     bool was_typing = false;
+    // The knob whose value-entry field is open, and its text.
+    ValueField field;
+    // Opens the product page from the header's links.
+    fw::UrlLauncher launcher;
     // The meter history and the views' memories.
     AnalysisState analysis;
 };

@@ -84,9 +84,12 @@ TarnParams::TarnParams()
              &detector, &attack, &release, &hold, &periods, &topology, &cutoff1, &cutoff2, &step,
              &listen, &bypass})
         add(*p);
-    // The smallest logical size, in points, at which the editor's layout still fits.
-    editor_window_.min_width = 900.0;
-    editor_window_.min_height = 600.0;
+    // The smallest logical size, in points, at which every control of the
+    // editor still fits: the Level panel's four knobs need its 0.335 share of
+    // the width less 56 to hold 4 x 74 + 3 x 8 + 24; the height keeps the
+    // views band 140 tall.
+    editor_window_.min_width = 1083.0;
+    editor_window_.min_height = 560.0;
 }
 
 std::shared_ptr<TarnParams> TarnParams::create() { return std::make_shared<TarnParams>(); }

@@ -6,6 +6,8 @@
 #include "editor/paint.h"
 #include "editor/panel.h"
 #include "editor/theme/palette.h"
+#include "editor/widgets/knob.h"
+#include "plugin/tarn_params.h"
 #include "imgui_fixture.h"
 
 using namespace tarn::editor;
@@ -77,6 +79,17 @@ TEST(MainGeometry, DefaultWindow) {
     EXPECT_FLOAT_EQ(g.envelope_panel.width(), 351.12f);
     EXPECT_FLOAT_EQ(g.stage_panel.left, 747.56f);
     EXPECT_EQ(g.stage_panel.right, 1104.0f);
+    // The views: the transfer view square, the meters 132 wide, 12 apart.
+    EXPECT_EQ(g.signal_view, (Rect{16, 130, 648, 430}));
+    EXPECT_EQ(g.transfer_view, (Rect{660, 130, 960, 430}));
+    EXPECT_EQ(g.meters, (Rect{972, 130, 1104, 430}));
+    // The header: logo 20 tall, the two bars 26 tall on the centre line.
+    EXPECT_EQ(g.logo.left, 16.0f);
+    EXPECT_EQ(g.logo.top, 24.0f);
+    EXPECT_EQ(g.logo.bottom, 44.0f);
+    EXPECT_FLOAT_EQ(g.logo.width(), 71.3176f);
+    EXPECT_EQ(g.listen_bar, (Rect{914, 21, 1104, 47}));
+    EXPECT_EQ(g.stage_bar, (Rect{598, 21, 838, 47}));
 }
 
 TEST(MainGeometry, StretchesWithTheWindow) {
@@ -87,4 +100,34 @@ TEST(MainGeometry, StretchesWithTheWindow) {
     EXPECT_FLOAT_EQ(g.envelope_panel.width(), 0.33f * 1544.0f);
     EXPECT_EQ(g.stage_panel.right, 1594.0f);
     EXPECT_EQ(g.views.bottom, 730.0f);
+    // A views band taller than 360: the transfer view stays 360 wide and the
+    // signal view takes the rest.
+    EXPECT_EQ(g.transfer_view, (Rect{1090, 150, 1450, 730}));
+    EXPECT_EQ(g.signal_view, (Rect{26, 150, 1078, 730}));
+    EXPECT_EQ(g.meters.left, 1462.0f);
+}
+
+// At the plug-in's minimum window every control fits its panel and the header
+// keeps the title clear of the Stage bar's caption; one point narrower the
+// Level panel's knob row does not fit.
+TEST(MainGeometry, EveryControlFitsTheMinimumWindow) {
+    test::ImGuiFrame frame;
+    const auto params = tarn::TarnParams::create();
+    const float w = static_cast<float>(params->editor_window().min_width);
+    const float h = static_cast<float>(params->editor_window().min_height);
+    const auto row = [](int knobs) { return static_cast<float>(knobs) * KNOB_WIDTH + static_cast<float>(knobs - 1) * 8.0f; };
+    const MainGeometry g = main_geometry({0, 0, w, h});
+    EXPECT_GE(panel_content(g.level_panel).width(), row(4));
+    EXPECT_GE(panel_content(g.envelope_panel).width(), row(3));
+    EXPECT_GE(panel_content(g.stage_panel).width(), row(3));
+    EXPECT_GE(panel_content(g.stage_panel).width(), 92.0f + 100.0f) << "the asymmetry knob and the law picker";
+    EXPECT_LT(panel_content(main_geometry({0, 0, w - 1.0f, h}).level_panel).width(), row(4));
+    EXPECT_GE(g.views.height(), 140.0f);
+    // Title, subtitle, version and a badge for "0.10.10", as the header lays them out.
+    float x = g.logo.right + 18.0f;
+    x += measure_text("TARN", {26.0f, Family::semibold}).x + 12.0f;
+    x += measure_text("Zero latency limiter", {14.0f, Family::regular}).x + 10.0f;
+    x += measure_text("0.1.2", {11.0f, Family::regular}).x + 8.0f;
+    x += measure_text("\u2191 0.10.10", {11.5f, Family::regular}).x + 14.0f;
+    EXPECT_LT(x + 8.0f, g.stage_bar.left - 10.0f - measure_text("Stage", {12.0f, Family::regular}).x);
 }

@@ -89,6 +89,19 @@ void HostWindow::click(Window w, int x, int y) const {
     XSync(display_, False);
 }
 
+void HostWindow::move(Window w, int x, int y) const {
+    int rx = 0, ry = 0;
+    Window unused = 0;
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), x, y, &rx, &ry, &unused);
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), rx, ry, CurrentTime);
+    XSync(display_, False);
+}
+
+void HostWindow::button(bool down) const {
+    XTestFakeButtonEvent(display_, Button1, down ? True : False, CurrentTime);
+    XSync(display_, False);
+}
+
 void HostWindow::destroy() {
     if (window_ == 0) return;
     XDestroyWindow(display_, window_);

@@ -40,6 +40,9 @@ public:
     uint32_t pixel(Window w, int x, int y) const;
     // A left click at (x, y) pixels inside window w.
     void click(Window w, int x, int y) const;
+    // The pointer to (x, y) inside w, and the left button down or up there.
+    void move(Window w, int x, int y) const;
+    void button(bool down) const;
     // Destroys our window (and with it whatever is embedded in it).
     void destroy();
 

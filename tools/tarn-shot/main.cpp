@@ -16,7 +16,9 @@ constexpr const char* usage =
     "  --size WxH            logical window size in points (default 1120x720)\n"
     "  --scale S             pixels per point (default 1)\n"
     "  --seconds S           length of the built-in signal without an input (default 4)\n"
-    "  --set ID=TEXT         set a parameter by id from its text, as typed (repeatable)\n";
+    "  --set ID=TEXT         set a parameter by id from its text, as typed (repeatable)\n"
+    "  --update-cache        show the update badge if the user's update cache names a newer\n"
+    "                        release (the check asks no server off the machine)\n";
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "tarn-shot: %s\n%s", message.c_str(), usage);
@@ -34,6 +36,7 @@ bool parse_number(const char* text, double& value) {
 int main(int argc, char** argv) {
     tarn::shot::ShotOptions o;
     std::string output = "tarn-shot.png";
+    bool update_cache = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool has_value = i + 1 < argc;
@@ -64,6 +67,8 @@ int main(int argc, char** argv) {
             const auto eq = set.find('=');
             if (eq == std::string::npos || eq == 0) return fail("--set needs ID=TEXT, not \"" + set + "\"");
             o.sets.emplace_back(set.substr(0, eq), set.substr(eq + 1));
+        } else if (arg == "--update-cache") {
+            update_cache = true;
         } else if (!arg.empty() && arg[0] != '-' && o.input.empty()) {
             o.input = arg;
         } else {
@@ -71,7 +76,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    tarn::shot::keep_update_check_offline();
+    if (update_cache) {
+        tarn::shot::check_updates_from_cache();
+    } else {
+        tarn::shot::keep_update_check_offline();
+    }
     std::string error;
     const auto image = tarn::shot::render_shot(o, error);
     if (!image) {

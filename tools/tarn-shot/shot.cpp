@@ -1,7 +1,9 @@
 #include "shot.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include <stb/stb_image_write.h>
 
@@ -16,6 +18,7 @@
 #include "plugin/tarn_plugin.h"
 #include "update/check_options.h"
 #include "update/update_check.h"
+#include "update/version.h"
 
 namespace tarn::shot {
 namespace {
@@ -79,6 +82,18 @@ uint32_t pixels(double points, float scale) {
 void keep_update_check_offline() {
 #if TARN_HAS_UPDATE_CHECK
     update::start_update_check_with(update::CheckOptions{});
+#endif
+}
+
+void check_updates_from_cache() {
+#if TARN_HAS_UPDATE_CHECK
+    update::CheckOptions options = update::default_check_options();
+    options.base_url = "https://127.0.0.1:9";  // the discard port: refused at once
+    options.timeout = std::chrono::milliseconds(2000);
+    const auto latest = update::check_for_update(options);
+    update::start_update_check_with(options);
+    if (!latest || !update::is_newer(*latest, TARN_VERSION)) return;
+    for (int i = 0; i < 500 && !update::newer_release(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 #endif
 }
 

@@ -32,6 +32,12 @@ std::optional<Image> render_shot(const ShotOptions& options, std::string& error)
 // one that has no clock, so it reads, writes and requests nothing.
 void keep_update_check_offline();
 
+// Instead: the check runs on the user's cache file alone (its download server
+// on loopback, so a stale cache asks nobody off the machine), and when the
+// cache names a newer release this waits until the editor can see it, so the
+// picture shows the update badge.
+void check_updates_from_cache();
+
 bool write_png(const std::string& path, const Image& image);
 
 }  // namespace tarn::shot

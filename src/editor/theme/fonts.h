@@ -26,8 +26,8 @@ inline constexpr FontStyle TEXT_BUTTON{13.0f, Family::regular};
 inline constexpr FontStyle TEXT_SMALL{11.0f, Family::regular};
 
 // Every size the editor's texts use, in points.
-inline constexpr float REGULAR_SIZES[] = {10.0f, 10.5f, 11.0f, 11.5f, 12.0f, 13.0f, 14.0f};
-inline constexpr float SEMIBOLD_SIZES[] = {10.5f, 12.0f, 12.5f, 26.0f};
+inline constexpr float REGULAR_SIZES[] = {9.5f, 10.0f, 10.5f, 11.0f, 11.5f, 12.0f, 12.5f, 13.0f, 14.0f};
+inline constexpr float SEMIBOLD_SIZES[] = {10.5f, 11.0f, 12.0f, 12.5f, 26.0f};
 
 // Code points beyond Latin-1 that the editor's texts use (arrows, minus,
 // infinity, root, superscript four, warning sign).

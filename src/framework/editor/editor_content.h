@@ -31,6 +31,9 @@ public:
     // While typing is true the editor's window holds the keyboard focus; the
     // first call with false after a true one hands it back to the host window.
     virtual void set_keyboard_focus(bool typing) = 0;
+    // Whether the pointer shows a pointing hand (over a link) or the
+    // default arrow. Called every frame; a window may ignore it.
+    virtual void set_pointing_hand(bool hand) { (void)hand; }
 };
 
 class EditorContent {

@@ -91,6 +91,7 @@ bool ImGuiEditor::attach(EditorWindowHost& host, float scale) {
         return false;
     }
     client_->open_window(host, scale_);
+    host_ = &host;
     const bool fonts = io.Fonts->Build();
     io.FontGlobalScale = 1.0f / scale_;
     if (!fonts || !keeping_unpack_row_length([] { return ImGui_ImplOpenGL3_CreateDeviceObjects(); })) {
@@ -141,6 +142,7 @@ void ImGuiEditor::frame(uint32_t width_px, uint32_t height_px) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     client_->draw_frame();
+    host_->set_pointing_hand(ImGui::GetMouseCursor() == ImGuiMouseCursor_Hand);
     ImGui::Render();
     clear_to(ImGui::GetStyle().Colors[ImGuiCol_WindowBg]);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -154,10 +156,14 @@ void ImGuiEditor::detach() {
 }
 
 void ImGuiEditor::drop_context(Current& current, bool with_backend) {
-    if (with_backend) ImGui_ImplOpenGL3_Shutdown();
+    if (with_backend) {
+        client_->close_window();
+        ImGui_ImplOpenGL3_Shutdown();
+    }
     current.forget(context_);
     ImGui::DestroyContext(context_);
     context_ = nullptr;
+    host_ = nullptr;
     released_ = {};
 }
 

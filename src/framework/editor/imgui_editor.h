@@ -28,6 +28,9 @@ public:
     virtual void set_scale(float scale) = 0;
     // Draws one frame, between the toolkit's NewFrame and Render.
     virtual void draw_frame() = 0;
+    // The window goes, its GL context still current: free the client's own
+    // GL objects.
+    virtual void close_window() {}
 };
 
 // ImGui 1.86 draws anti-aliased edges one logical point wide, which blurs
@@ -56,6 +59,7 @@ private:
 
     std::unique_ptr<ImGuiEditorClient> client_;
     ImGuiContext* context_ = nullptr;  // null while detached
+    EditorWindowHost* host_ = nullptr; // the window attached to, while attached
     float scale_ = 1.0f;               // pixels per logical point
     double last_frame_ = 0.0;          // steady clock of the last frame, seconds
     PendingReleases released_;         // input let go before a frame saw it

@@ -1,6 +1,7 @@
 #include "framework/editor/x11_window.h"
 
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 
 #include <algorithm>
 
@@ -96,6 +97,7 @@ void X11Window::close() {
         if (context_ != nullptr) glXDestroyContext(display_, context_);
         if (window_ != 0 && alive_) XDestroyWindow(display_, window_);
         if (colormap_ != 0) XFreeColormap(display_, colormap_);
+        if (hand_ != 0) XFreeCursor(display_, hand_);
     }
     XCloseDisplay(display_);
     display_ = nullptr;
@@ -194,6 +196,19 @@ void X11Window::set_keyboard_focus(bool typing) {
     XErrorTrap trap(display_);
     XSetInputFocus(display_, typing ? window_ : parent_, RevertToParent, CurrentTime);
     focused_ = typing;
+}
+
+// Only a change reaches the server.
+void X11Window::set_pointing_hand(bool hand) {
+    if (hand == hand_shown_ || !alive_) return;
+    XErrorTrap trap(display_);
+    if (hand) {
+        if (hand_ == 0) hand_ = XCreateFontCursor(display_, XC_hand2);
+        XDefineCursor(display_, window_, hand_);
+    } else {
+        XUndefineCursor(display_, window_);
+    }
+    hand_shown_ = hand;
 }
 
 }  // namespace tarn::fw

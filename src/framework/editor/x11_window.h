@@ -50,6 +50,7 @@ public:
     void key_event(const EditorEvent& e);
 
     void set_keyboard_focus(bool typing) override;
+    void set_pointing_hand(bool hand) override;
     bool has_keyboard_focus() const { return focused_; }
     unsigned long window_id() const { return window_; }
 
@@ -73,6 +74,8 @@ private:
     unsigned long resize_serial_ = 0;  // request number of our last resize
     float scale_ = 1.0f;
     bool focused_ = false;         // we took the keyboard focus from the host window
+    Cursor hand_ = 0;              // the pointing hand, made on first use
+    bool hand_shown_ = false;
     bool alive_ = true;            // false once X reported our window gone
 };
 

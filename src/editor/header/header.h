@@ -1,0 +1,25 @@
+#pragma once
+// The header: the logo (a link to the product page), the divider, the title,
+// subtitle and version, the update badge when a newer release exists, and
+// the Listen and Stage choice bars with their captions. [main-thread]
+
+#include <optional>
+#include <string>
+
+#include "editor/main_geometry.h"
+#include "editor/widgets/control_context.h"
+
+namespace tarn::editor {
+
+struct EditorState;
+
+// The product page, and the text its links show on hover.
+inline constexpr const char* PRODUCT_PAGE = "https://" TARN_WEB_HOST "/tarn/";
+inline constexpr const char* PRODUCT_PAGE_HOVER = TARN_WEB_HOST "/tarn";
+
+// logo_texture: the logo's texture for the toolkit, or null (then only its
+// link area is there). newer: the newer release to announce, if any.
+void draw_header(const MainGeometry& g, EditorState& state, ControlContext& controls, void* logo_texture,
+                 const std::optional<std::string>& newer);
+
+}  // namespace tarn::editor
