@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <set>
 #include <string>
 
@@ -33,6 +32,10 @@ using tarn::lv2_test::Instance;
 using tarn::lv2_test::World;
 
 constexpr const char* tarn_ui_uri = "urn:orvolabs:tarn#ui";
+// Points of the editor's default 1120 x 720 layout: the Listen bar's
+// "Removed" segment, and the centre of the threshold knob's dial.
+constexpr int removed_x = 1056, removed_y = 34;
+constexpr int threshold_x = 147, threshold_y = 522;
 
 class TarnLv2Ui : public ::testing::Test {
 protected:
@@ -139,19 +142,32 @@ TEST_F(TarnLv2Ui, TheEditorRunsOnTheInstanceWhileAudioRunsAndLeavesNothingBehind
             }
             EXPECT_EQ(host_window.pixel(child, 1, 1), 0x080808u) << "the editor's background";
 
-            // Whatever the editor makes of a drag, the host sees whole gestures on control ports.
-            drag(host_window.display(), child, {{560, 600}, {560, 560}, {560, 500}}, [&] { host.idle_for(20); });
-            host.idle_for(100);
-            std::map<uint32_t, int> grabbed;
-            for (const PortCall& c : host.calls) {
-                EXPECT_LT(c.port, 20u);
-                if (c.kind == PortCall::Kind::grab) {
-                    EXPECT_EQ(grabbed[c.port]++, 0);
-                } else if (c.kind == PortCall::Kind::release) {
-                    EXPECT_EQ(grabbed[c.port]--, 1);
-                }
+            // A click on the Listen bar's "Removed" and a drag of the threshold
+            // knob 60 points down: each a whole gesture on its control port.
+            const auto turn = [&] {
+                plugin.run(512);
+                host.idle_for(20);
+            };
+            drag(host_window.display(), child, {{removed_x, removed_y}}, turn);
+            drag(host_window.display(), child,
+                 {{threshold_x, threshold_y}, {threshold_x, threshold_y + 20}, {threshold_x, threshold_y + 40},
+                  {threshold_x, threshold_y + 60}},
+                 turn);
+            const uint32_t listen = plugin.port_index("listen"), threshold = plugin.port_index("threshold");
+            ASSERT_GE(host.calls.size(), 6u);
+            EXPECT_EQ(host.calls[0], (PortCall{PortCall::Kind::grab, listen, 0.0f}));
+            EXPECT_EQ(host.calls[1], (PortCall{PortCall::Kind::write, listen, 1.0f})) << "Removed is choice 1";
+            EXPECT_EQ(host.calls[2], (PortCall{PortCall::Kind::release, listen, 0.0f}));
+            EXPECT_EQ(host.calls[3], (PortCall{PortCall::Kind::grab, threshold, 0.0f}));
+            EXPECT_EQ(host.calls.back(), (PortCall{PortCall::Kind::release, threshold, 0.0f}));
+            float previous = 1e9f;
+            for (std::size_t i = 4; i + 1 < host.calls.size(); ++i) {
+                EXPECT_EQ(host.calls[i].kind, PortCall::Kind::write);
+                EXPECT_EQ(host.calls[i].port, threshold);
+                EXPECT_LE(host.calls[i].value, previous) << "dragging down lowers the threshold";
+                previous = host.calls[i].value;
             }
-            for (const auto& [port, n] : grabbed) EXPECT_EQ(n, 0) << "port " << port << " still grabbed";
+            EXPECT_LT(previous, host.calls[4].value);
         }
         EXPECT_EQ(host_window.child(), 0u);
         {
