@@ -3,6 +3,10 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3_loader.h>
 
+#include <vector>
+
+#include "framework/editor/premultiplied.h"
+
 namespace tarn::fw {
 namespace {
 
@@ -12,7 +16,10 @@ constexpr GLenum unpack_alignment = 0x0CF5;
 }  // namespace
 
 ImageTexture::ImageTexture(std::span<const std::uint8_t> rgba, int width, int height) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) return;
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    if (width <= 0 || height <= 0 || rgba.size() < bytes) return;
+    std::vector<std::uint8_t> premultiplied(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(bytes));
+    premultiply_pixels(premultiplied);
     GLint bound = 0, row_length = 0, alignment = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glGetIntegerv(GL_UNPACK_ROW_LENGTH, &row_length);
@@ -26,7 +33,7 @@ ImageTexture::ImageTexture(std::span<const std::uint8_t> rgba, int width, int he
     glTexParameteri(GL_TEXTURE_2D, wrap_t, clamp_to_edge);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(unpack_alignment, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultiplied.data());
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     glPixelStorei(GL_UNPACK_ROW_LENGTH, row_length);
     glPixelStorei(unpack_alignment, alignment);

@@ -1,6 +1,6 @@
 #pragma once
-// An RGBA picture as a GL texture of the editor's own GL context, for the
-// toolkit to draw as an image. Create and destroy with that context current,
+// An RGBA picture (straight alpha) as a premultiplied GL texture of the
+// editor's own GL context, for the toolkit to draw as an image. Create and destroy with that context current,
 // after the toolkit's GL backend has loaded its functions. [main-thread]
 
 #include <cstdint>

@@ -3,7 +3,8 @@
 // context per editor window, made current around each call and put back
 // afterwards, so that several editors (of this plug-in or of another copy of
 // the library) never see each other's state. What is drawn comes from the
-// client.
+// client, in premultiplied colours: every colour it hands the toolkit (draw
+// lists and style) has its channels already multiplied by its alpha.
 //
 // All calls: [main-thread], with the window's GL context current.
 
