@@ -13,14 +13,14 @@
 
 namespace tarn::editor {
 
-void draw_main(Rect window, EditorState& state, float sample_rate, void* logo_texture) {
+void draw_main(Rect window, EditorState& state, float sample_rate, const LogoImage& logo) {
     TarnParams& params = state.analysis.params();
     const dsp::LimiterSettings settings = state.analysis.settings();
     const MainGeometry g = main_geometry(window);
     ControlContext controls{*state.gui_context, state.field};
     state.launcher.reap();
 
-    draw_header(g, state, controls, logo_texture, update::newer_release());
+    draw_header(g, state, controls, logo, update::newer_release());
 
     const int strip_click = draw_flow_strip(g.strip, state, settings, params.drive.value());
     apply_strip_click(strip_click, controls.gestures, params);

@@ -5,13 +5,14 @@
 // The sample rate is the one the processor published beside the meter feed.
 
 #include "editor/geometry.h"
+#include "editor/header/logo.h"
 
 namespace tarn::editor {
 
 struct EditorState;
 
-// logo_texture: the logo for the toolkit to draw, or null. Needs a stored
+// logo: where the logo is in the toolkit's atlas, if there. Needs a stored
 // context handle (state.gui_context). [main-thread]
-void draw_main(Rect window, EditorState& state, float sample_rate, void* logo_texture);
+void draw_main(Rect window, EditorState& state, float sample_rate, const LogoImage& logo);
 
 }  // namespace tarn::editor

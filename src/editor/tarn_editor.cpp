@@ -4,7 +4,6 @@
 
 #include "editor/draw_main.h"
 #include "editor/focus/focus.h"
-#include "editor/header/logo.h"
 #include "editor/theme/fonts.h"
 #include "editor/theme/theme.h"
 #include "editor/typing.h"
@@ -22,12 +21,6 @@ constexpr ImGuiWindowFlags full_window_flags =
     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse |
     ImGuiWindowFlags_NoBackground;
 
-fw::ImageTexture logo_texture(float scale) {
-    const auto logo = decode_logo(scale);
-    if (!logo) return {};
-    return fw::ImageTexture(logo->rgba, logo->width, logo->height);
-}
-
 }  // namespace
 
 TarnEditor::TarnEditor(std::shared_ptr<EditorState> state, fw::GestureSink* gestures)
@@ -40,15 +33,15 @@ void TarnEditor::open_window(fw::EditorWindowHost& window, float scale) {
     state_->gui_context = gestures_;
     state_->field = {};  // a field left open by a previous window stays closed
     window_ = &window;
-    logo_ = logo_texture(scale);
+    logo_.reserve(*ImGui::GetIO().Fonts, scale);
 }
 
 void TarnEditor::set_scale(float scale) {
     add_fonts(*ImGui::GetIO().Fonts, scale);
-    logo_ = logo_texture(scale);
+    logo_.reserve(*ImGui::GetIO().Fonts, scale);
 }
 
-void TarnEditor::close_window() { logo_.release(); }
+void TarnEditor::atlas_built(ImFontAtlas& atlas) { logo_.paint(atlas); }
 
 void TarnEditor::draw_frame() {
     const std::lock_guard lock(state_->mutex);
@@ -66,7 +59,7 @@ void TarnEditor::draw_frame() {
     ImGui::Begin("tarn", nullptr, full_window_flags);
     fw::sharpen_edges();
     draw_main({viewport.Pos.x, viewport.Pos.y, viewport.Pos.x + viewport.Size.x, viewport.Pos.y + viewport.Size.y},
-              *state_, sample_rate, logo_.id());
+              *state_, sample_rate, logo_.image(*ImGui::GetIO().Fonts));
     state_->was_typing = update_focus(window_, take_typing(), state_->was_typing);
     ImGui::End();
     ImGui::PopStyleVar(3);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "editor/editor_state.h"
-#include "framework/editor/image_texture.h"
+#include "editor/header/logo.h"
 #include "framework/editor/imgui_editor.h"
 
 namespace tarn::editor {
@@ -19,13 +19,13 @@ public:
     void open_window(fw::EditorWindowHost& window, float scale) override;
     void set_scale(float scale) override;
     void draw_frame() override;
-    void close_window() override;
+    void atlas_built(ImFontAtlas& atlas) override;
 
 private:
     std::shared_ptr<EditorState> state_;
     fw::GestureSink* gestures_;               // outlives every window of the instance
     fw::EditorWindowHost* window_ = nullptr;  // set by open_window, for the keyboard focus
-    fw::ImageTexture logo_;                   // the header's logo at the window's scale
+    AtlasLogo logo_;                          // the header's logo at the window's scale
 };
 
 // What draws in a new editor window of an instance. [main-thread]

@@ -30,7 +30,7 @@ Point on_curve(dsp::SaturatorLaw law, std::size_t i, float below = 0.0f) {
 
 TEST(LawPickerClick, SendsOneGestureOnLaw) {
     ControlRig rig;
-    const auto draw = [&] { draw_main({0.0f, 0.0f, 1120.0f, 720.0f}, *rig.state, 48000.0f, nullptr); };
+    const auto draw = [&] { draw_main({0.0f, 0.0f, 1120.0f, 720.0f}, *rig.state, 48000.0f, {}); };
     const Point smooth = on_curve(dsp::SaturatorLaw::smooth, 100);
     rig.move(smooth.x, smooth.y, draw);
     rig.click(smooth.x, smooth.y, draw);

@@ -103,7 +103,7 @@ struct Probe {
     const char* what;
 };
 constexpr Probe probes[] = {
-    {500, 200, background, "background above the panels"},
+    {500, 124, background, "background between the strip and the views"},
     {190, 710, background, "background below the panels"},
     {100, 690, body, "Level panel body"},
     {560, 465, body, "Envelope panel body"},
@@ -184,7 +184,7 @@ TEST(EditorPictures, ScaleOneAndAHalf) {
     const Picture& p = shot("--scale 1.5");
     ASSERT_EQ(p.width, 1680);
     ASSERT_EQ(p.height, 1080);
-    EXPECT_EQ(p.at(750, 300), background);
+    EXPECT_EQ(p.at(750, 186), background);  // (500, 124), between the strip and the views
     EXPECT_EQ(p.at(150, 1035), body);  // the Level panel at (100, 690), under its rows
     EXPECT_EQ(p.at(48, 688), (Rgb{0xde, 0xde, 0xde}));  // the Level dot at (32, 459)
     const auto one = shot("").ink(36, 448, 80, 470);

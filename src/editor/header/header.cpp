@@ -52,13 +52,14 @@ void bar(ControlContext& controls, Rect r, fw::ChoiceParam& p, Color color, std:
 
 }  // namespace
 
-void draw_header(const MainGeometry& g, EditorState& state, ControlContext& controls, void* logo_texture,
+void draw_header(const MainGeometry& g, EditorState& state, ControlContext& controls, const LogoImage& logo,
                  const std::optional<std::string>& newer) {
     const float cy = g.header_centre;
     const float top = cy - 34.0f;
-    if (logo_texture != nullptr)
-        ImGui::GetWindowDrawList()->AddImage(logo_texture, ImVec2(g.logo.left, g.logo.top),
-                                             ImVec2(g.logo.right, g.logo.bottom));
+    if (logo.texture != nullptr)
+        ImGui::GetWindowDrawList()->AddImage(logo.texture, ImVec2(g.logo.left, g.logo.top),
+                                             ImVec2(g.logo.right, g.logo.bottom), ImVec2(logo.u0, logo.v0),
+                                             ImVec2(logo.u1, logo.v1));
     if (link("logo", g.logo, PRODUCT_PAGE_HOVER)) state.launcher.open(PRODUCT_PAGE);
 
     const float x = g.logo.right + 18.0f;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/header/logo.h"
 #include "editor/main_geometry.h"
 #include "editor/widgets/control_context.h"
 
@@ -17,9 +18,9 @@ struct EditorState;
 inline constexpr const char* PRODUCT_PAGE = "https://" TARN_WEB_HOST "/tarn/";
 inline constexpr const char* PRODUCT_PAGE_HOVER = TARN_WEB_HOST "/tarn";
 
-// logo_texture: the logo's texture for the toolkit, or null (then only its
-// link area is there). newer: the newer release to announce, if any.
-void draw_header(const MainGeometry& g, EditorState& state, ControlContext& controls, void* logo_texture,
+// logo: the logo in the toolkit's atlas (without a texture only its link
+// area is there). newer: the newer release to announce, if any.
+void draw_header(const MainGeometry& g, EditorState& state, ControlContext& controls, const LogoImage& logo,
                  const std::optional<std::string>& newer);
 
 }  // namespace tarn::editor

@@ -64,12 +64,7 @@ void interact(fw::GestureSink& gestures, fw::Param& p, ImGuiID dial, bool enable
 void paint_dial(Rect r, float v, bool lit, const KnobColors& colors) {
     const Point c{(r.left + r.right) * 0.5f, (r.top + r.bottom) * 0.5f};
     paint_circle(c, body_radius, lit ? COLOR_WIDGET : COLOR_WINDOW);
-    const ArcPoints outline = [&] {
-        ArcPoints o;
-        o.count = 48;
-        for (std::size_t i = 0; i < o.count; ++i) o.points[i] = on_circle(c, body_radius, 6.2831853f * static_cast<float>(i) / static_cast<float>(o.count));
-        return o;
-    }();
+    const ArcPoints outline = circle_points(c, body_radius);
     paint_shape(Polyline{{outline.points.data(), outline.count}, true, {0, 0, 0, 0}, 1.0f, COLOR_LINE});
     const ArcPoints track = track_points(c, arc_radius);
     paint_shape(Polyline{{track.points.data(), track.count}, false, {0, 0, 0, 0}, 3.0f, COLOR_GRID});

@@ -20,6 +20,14 @@ float arc_angle(float v) { return ARC_START - std::clamp(v, 0.0f, 1.0f) * ARC_SW
 
 Point on_circle(Point c, float r, float a) { return {c.x + r * std::cos(a), c.y - r * std::sin(a)}; }
 
+ArcPoints circle_points(Point c, float r) {
+    ArcPoints a;
+    a.count = 48;
+    for (std::size_t i = 0; i < a.count; ++i)
+        a.points[i] = on_circle(c, r, 6.28318530717958648f * static_cast<float>(i) / static_cast<float>(a.count));
+    return a;
+}
+
 ArcPoints track_points(Point c, float r) { return arc(c, r, ARC_START - ARC_SWEEP, ARC_MAX_POINTS); }
 
 ArcPoints value_arc_points(Point c, float r, float v) {

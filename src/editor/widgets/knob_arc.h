@@ -22,6 +22,8 @@ struct ArcPoints {
 float arc_angle(float v);
 // The point at angle a on the circle of radius r around c (y down).
 Point on_circle(Point c, float r, float a);
+// A whole circle as a closed polyline of 48 points.
+ArcPoints circle_points(Point c, float r);
 // The track: 80 points from 5 pi / 4 to -pi / 4.
 ArcPoints track_points(Point c, float r);
 // The value arc up to v: n + 1 points, n = max(2, ceil(sweep / 0.06)).

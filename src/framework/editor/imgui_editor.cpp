@@ -94,7 +94,10 @@ bool ImGuiEditor::attach(EditorWindowHost& host, float scale) {
     client_->open_window(host, scale_);
     host_ = &host;
     const bool fonts = io.Fonts->Build();
-    if (fonts) premultiply_atlas(*io.Fonts);
+    if (fonts) {
+        client_->atlas_built(*io.Fonts);
+        premultiply_atlas(*io.Fonts);
+    }
     io.FontGlobalScale = 1.0f / scale_;
     if (!fonts || !keeping_unpack_row_length([] { return ImGui_ImplOpenGL3_CreateDeviceObjects(); })) {
         drop_context(current, true);
@@ -110,6 +113,7 @@ bool ImGuiEditor::build_fonts(float scale) {
     io.Fonts->Clear();
     client_->set_scale(scale);
     if (!io.Fonts->Build()) return false;
+    client_->atlas_built(*io.Fonts);
     premultiply_atlas(*io.Fonts);
     io.FontGlobalScale = 1.0f / scale;
     return keeping_unpack_row_length([] { return ImGui_ImplOpenGL3_CreateFontsTexture(); });
@@ -160,10 +164,7 @@ void ImGuiEditor::detach() {
 }
 
 void ImGuiEditor::drop_context(Current& current, bool with_backend) {
-    if (with_backend) {
-        client_->close_window();
-        ImGui_ImplOpenGL3_Shutdown();
-    }
+    if (with_backend) ImGui_ImplOpenGL3_Shutdown();
     current.forget(context_);
     ImGui::DestroyContext(context_);
     context_ = nullptr;

@@ -14,6 +14,7 @@
 #include "framework/editor/imgui_input.h"
 
 struct ImGuiContext;
+struct ImFontAtlas;
 
 namespace tarn::fw {
 
@@ -29,9 +30,12 @@ public:
     virtual void set_scale(float scale) = 0;
     // Draws one frame, between the toolkit's NewFrame and Render.
     virtual void draw_frame() = 0;
-    // The window goes, its GL context still current: free the client's own
-    // GL objects.
-    virtual void close_window() {}
+    // The atlas is built (after open_window and set_scale) and not yet on the
+    // GPU: the client may paint its own pictures into the custom rectangles
+    // it added, so that everything draws from the one atlas texture. Paint
+    // straight (not premultiplied) RGBA: the whole atlas is premultiplied
+    // afterwards.
+    virtual void atlas_built(ImFontAtlas& atlas) { (void)atlas; }
 };
 
 // ImGui 1.86 draws anti-aliased edges one logical point wide, which blurs

@@ -20,7 +20,8 @@ namespace tarn::fw {
 void premultiply_pixels(std::span<std::uint8_t> rgba);
 
 // The atlas's RGBA pixels made premultiplied (a glyph's rgb becomes its
-// coverage), before the backend uploads them. Builds the atlas if needed.
+// coverage, a painted picture's rgb is scaled by its alpha), once, before
+// the backend uploads them. Builds the atlas if needed.
 void premultiply_atlas(ImFontAtlas& atlas);
 
 // Readies a rendered frame for premultiplied blending: the toolkit's
