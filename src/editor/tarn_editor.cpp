@@ -57,18 +57,21 @@ void TarnEditor::draw_frame() {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::Begin("tarn", nullptr, full_window_flags);
+    // Only this panel goes without padding, border and rounding: hover texts
+    // open their windows inside it and keep the theme's.
+    ImGui::PopStyleVar(3);
     fw::sharpen_edges();
     draw_main({viewport.Pos.x, viewport.Pos.y, viewport.Pos.x + viewport.Size.x, viewport.Pos.y + viewport.Size.y},
               *state_, sample_rate, logo_.image(*ImGui::GetIO().Fonts));
     state_->was_typing = update_focus(window_, take_typing(), state_->was_typing);
     ImGui::End();
-    ImGui::PopStyleVar(3);
 }
 
 std::unique_ptr<fw::EditorContent> make_editor_content(std::shared_ptr<EditorState> state,
-                                                       fw::GestureSink* gestures) {
-    return std::make_unique<fw::ImGuiEditor>(
-        std::make_unique<TarnEditor>(std::move(state), gestures));
+                                                       fw::GestureSink* gestures,
+                                                       std::function<double()> clock) {
+    return std::make_unique<fw::ImGuiEditor>(std::make_unique<TarnEditor>(std::move(state), gestures),
+                                             std::move(clock));
 }
 
 }  // namespace tarn::editor

@@ -2,6 +2,7 @@
 // Tarn's editor as the ImGui window layer sees it: one object per window,
 // over the instance's editor state and parameters. All calls: [main-thread].
 
+#include <functional>
 #include <memory>
 
 #include "editor/editor_state.h"
@@ -29,7 +30,9 @@ private:
 };
 
 // What draws in a new editor window of an instance. [main-thread]
+// `clock` as fw::ImGuiEditor takes it: empty for the steady clock.
 std::unique_ptr<fw::EditorContent> make_editor_content(std::shared_ptr<EditorState> state,
-                                                       fw::GestureSink* gestures);
+                                                       fw::GestureSink* gestures,
+                                                       std::function<double()> clock = {});
 
 }  // namespace tarn::editor

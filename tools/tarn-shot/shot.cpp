@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include <stb/stb_image_write.h>
@@ -22,6 +24,10 @@
 
 namespace tarn::shot {
 namespace {
+
+// How much of the end of the audio an open window draws: enough for the
+// meters' 1.5 s holds and 0.5 s read-out windows.
+constexpr double live_seconds = 2.0;
 
 // No host here: a gesture sets the value.
 class DirectGestures final : public fw::GestureSink {
@@ -53,11 +59,9 @@ bool apply_sets(TarnParams& params, const ShotOptions& o, std::string& error) {
     return true;
 }
 
-// Runs the audio through the plug-in in blocks, as a host would.
-// Blocks of 512 frames as a host sends them; the history is drained about as
-// often as a window at 60 frames per second would, so no record waits long
-// enough for the meter ring to fill.
-void run_audio(TarnPlugin& plugin, const render::Audio& audio, editor::AnalysisState& analysis) {
+// Runs the audio through the plug-in in blocks of 512 frames, as a host
+// would, calling after_block with the audio time reached, in seconds.
+void run_audio(TarnPlugin& plugin, const render::Audio& audio, const std::function<void(double)>& after_block) {
     constexpr std::size_t block = 512;
     const uint32_t channels = std::clamp<uint32_t>(audio.channels, 1, 2);
     plugin.activate(static_cast<float>(audio.sample_rate), channels);
@@ -69,7 +73,7 @@ void run_audio(TarnPlugin& plugin, const render::Audio& audio, editor::AnalysisS
         for (std::size_t i = 0; i < n; ++i)
             for (uint32_t c = 0; c < channels; ++c) pointers[c][i] = audio.samples[(at + i) * audio.channels + c];
         plugin.process(pointers, channels, static_cast<uint32_t>(n));
-        analysis.drain();
+        after_block(static_cast<double>(at + n) / audio.sample_rate);
     }
 }
 
@@ -119,17 +123,33 @@ std::optional<Image> render_shot(const ShotOptions& o, std::string& error) {
     const double height = o.height > 0.0 ? o.height : window.height;
     window.open.store(true);
     auto state = std::make_shared<editor::EditorState>(plugin.params(), plugin.meter_feed());
-    run_audio(plugin, audio, state->analysis);
 
     auto gl = HeadlessGl::create(pixels(width, o.scale), pixels(height, o.scale), error);
     if (!gl) return std::nullopt;
     DirectGestures gestures;
     NoFocus focus;
-    auto content = editor::make_editor_content(state, &gestures);
+    double audio_time = 0.0;  // the editor's clock: the audio's own time, so every run draws alike
+    auto content = editor::make_editor_content(state, &gestures, [&audio_time] { return audio_time; });
     if (!content->attach(focus, o.scale)) {
         error = "the editor could not attach to the OpenGL context";
         return std::nullopt;
     }
+    // The last live_seconds of the audio are drawn at 60 frames per second of
+    // audio, as an open window would, so meters, holds and read-outs have run
+    // their course; before that the history is only drained, which is all a
+    // window's frames do to it.
+    const double total = static_cast<double>(audio.frames()) / audio.sample_rate;
+    double next_frame = std::max(0.0, total - live_seconds);
+    run_audio(plugin, audio, [&](double t) {
+        audio_time = t;
+        if (t < next_frame) {
+            const std::lock_guard lock(state->mutex);
+            state->analysis.drain();
+            return;
+        }
+        content->frame(gl->width(), gl->height());
+        next_frame += 1.0 / 60.0;
+    });
     content->frame(gl->width(), gl->height());
     Image image{gl->width(), gl->height(), gl->read_pixels()};
     content->detach();

@@ -69,7 +69,8 @@ void sharpen_edges() {
     if (scale > 0.0f) ImGui::GetWindowDrawList()->_FringeScale = 1.0f / scale;
 }
 
-ImGuiEditor::ImGuiEditor(std::unique_ptr<ImGuiEditorClient> client) : client_(std::move(client)) {}
+ImGuiEditor::ImGuiEditor(std::unique_ptr<ImGuiEditorClient> client, std::function<double()> clock)
+    : client_(std::move(client)), clock_(clock ? std::move(clock) : std::function<double()>(seconds_now)) {}
 
 // The window layer detaches first; this is only the safety net.
 ImGuiEditor::~ImGuiEditor() { detach(); }
@@ -142,7 +143,7 @@ void ImGuiEditor::frame(uint32_t width_px, uint32_t height_px) {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(width_px) / scale_, static_cast<float>(height_px) / scale_);
     io.DisplayFramebufferScale = ImVec2(scale_, scale_);
-    const double now = seconds_now();
+    const double now = clock_();
     io.DeltaTime = last_frame_ > 0.0 ? static_cast<float>(std::max(now - last_frame_, 1e-4)) : 1.0f / 60.0f;
     last_frame_ = now;
 

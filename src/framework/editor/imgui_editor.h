@@ -8,6 +8,7 @@
 //
 // All calls: [main-thread], with the window's GL context current.
 
+#include <functional>
 #include <memory>
 
 #include "framework/editor/editor_content.h"
@@ -45,7 +46,9 @@ void sharpen_edges();
 
 class ImGuiEditor final : public EditorContent {
 public:
-    explicit ImGuiEditor(std::unique_ptr<ImGuiEditorClient> client);
+    // `clock` gives the time of each frame in seconds (the steady clock when
+    // empty); the frame interval the toolkit animates with is taken from it.
+    explicit ImGuiEditor(std::unique_ptr<ImGuiEditorClient> client, std::function<double()> clock = {});
     ~ImGuiEditor() override;
     ImGuiEditor(const ImGuiEditor&) = delete;
     ImGuiEditor& operator=(const ImGuiEditor&) = delete;
@@ -66,7 +69,8 @@ private:
     ImGuiContext* context_ = nullptr;  // null while detached
     EditorWindowHost* host_ = nullptr; // the window attached to, while attached
     float scale_ = 1.0f;               // pixels per logical point
-    double last_frame_ = 0.0;          // steady clock of the last frame, seconds
+    std::function<double()> clock_;    // seconds
+    double last_frame_ = 0.0;          // clock of the last frame, seconds
     PendingReleases released_;         // input let go before a frame saw it
 };
 
