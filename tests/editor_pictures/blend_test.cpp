@@ -21,7 +21,7 @@ TEST(PremultipliedBlend, FillsOverAPanelMatchTheBlendByHand) {
     struct Case {
         const char* what;
         Color fill;
-        int green;  // the blended green channel, worked out apart
+        int green; // the blended green channel, worked out apart
     } cases[] = {
         {"level at alpha 28 (straight blending gave 43)", with_alpha(COLOR_LEVEL, 28), 95},
         {"level at alpha 113", with_alpha(COLOR_LEVEL, 113), 163},
@@ -39,9 +39,12 @@ TEST(PremultipliedBlend, FillsOverAPanelMatchTheBlendByHand) {
                 },
                 scale);
             const Rgba want = over(c.fill, COLOR_WINDOW), got = p.at(200.0f, 200.0f);
-            EXPECT_NEAR(got.r, want.r, 1) << c.what << " at " << scale << ": " << got << " for " << want;
-            EXPECT_NEAR(got.g, want.g, 1) << c.what << " at " << scale << ": " << got << " for " << want;
-            EXPECT_NEAR(got.b, want.b, 1) << c.what << " at " << scale << ": " << got << " for " << want;
+            EXPECT_NEAR(got.r, want.r, 1)
+                << c.what << " at " << scale << ": " << got << " for " << want;
+            EXPECT_NEAR(got.g, want.g, 1)
+                << c.what << " at " << scale << ": " << got << " for " << want;
+            EXPECT_NEAR(got.b, want.b, 1)
+                << c.what << " at " << scale << ": " << got << " for " << want;
             EXPECT_NEAR(got.g, c.green, 1) << c.what;
             EXPECT_EQ(p.at(120.0f, 120.0f), rgba(COLOR_WINDOW)) << c.what;
         }
@@ -56,10 +59,10 @@ int between(const Picture& p, Rect box, Rgba limit, const char* what) {
     for (int y = int(box.top * p.scale); y < int(box.bottom * p.scale); ++y)
         for (int x = int(box.left * p.scale); x < int(box.right * p.scale); ++x) {
             const Rgba c = p.at_px(x, y);
-            const bool inside = c.r >= low.r && c.r <= limit.r + 1 && c.g >= low.g && c.g <= limit.g + 1 &&
-                                c.b >= low.b && c.b <= limit.b + 1;
-            EXPECT_TRUE(inside) << what << " at " << p.scale << ": " << c << " at pixel (" << x << ", " << y
-                                << "), beyond " << limit;
+            const bool inside = c.r >= low.r && c.r <= limit.r + 1 && c.g >= low.g &&
+                                c.g <= limit.g + 1 && c.b >= low.b && c.b <= limit.b + 1;
+            EXPECT_TRUE(inside) << what << " at " << p.scale << ": " << c << " at pixel (" << x
+                                << ", " << y << "), beyond " << limit;
             if (!inside) return partial;
             partial += c.g > low.g + 1 && c.g < limit.g - 1;
         }
@@ -79,13 +82,16 @@ TEST(PremultipliedBlend, EdgesOfCirclesAndTextBlendNoBrighterThanTheirFill) {
             },
             scale);
         EXPECT_EQ(p.at(160.0f, 160.0f), over(dot, COLOR_WINDOW));
-        EXPECT_GT(between(p, {135.0f, 135.0f, 185.0f, 185.0f}, over(dot, COLOR_WINDOW), "faded circle"), 0);
-        EXPECT_GT(between(p, {215.0f, 135.0f, 265.0f, 185.0f}, rgba(COLOR_TEXT), "opaque circle"), 0);
+        EXPECT_GT(
+            between(p, {135.0f, 135.0f, 185.0f, 185.0f}, over(dot, COLOR_WINDOW), "faded circle"),
+            0);
+        EXPECT_GT(between(p, {215.0f, 135.0f, 265.0f, 185.0f}, rgba(COLOR_TEXT), "opaque circle"),
+                  0);
         // Smooth glyph edges: many pixels part way between panel and ink.
         EXPECT_GT(between(p, {115.0f, 215.0f, 295.0f, 245.0f}, rgba(COLOR_TEXT), "text"), 40);
         EXPECT_GT(p.bright({115.0f, 215.0f, 295.0f, 245.0f}, 0xd0), 10) << "text reaches full ink";
     }
 }
 
-}  // namespace
-}  // namespace tarn::editor::test
+} // namespace
+} // namespace tarn::editor::test

@@ -10,7 +10,7 @@ void blend_premultiplied(const ImDrawList*, const ImDrawCmd*) {
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-}  // namespace
+} // namespace
 
 void premultiply_pixels(std::span<std::uint8_t> rgba) {
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
@@ -25,7 +25,8 @@ void premultiply_atlas(ImFontAtlas& atlas) {
     int width = 0, height = 0;
     atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
     if (pixels == nullptr || width <= 0 || height <= 0) return;
-    premultiply_pixels({pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4});
+    premultiply_pixels(
+        {pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4});
 }
 
 void premultiply_draw_data(ImDrawData& data) {
@@ -39,4 +40,4 @@ void premultiply_draw_data(ImDrawData& data) {
     data.CmdLists[0]->CmdBuffer.push_front(blend);
 }
 
-}  // namespace tarn::fw
+} // namespace tarn::fw

@@ -31,4 +31,4 @@ void premultiply_atlas(ImFontAtlas& atlas);
 // puts the host's blend function back after the frame.
 void premultiply_draw_data(ImDrawData& data);
 
-}  // namespace tarn::fw
+} // namespace tarn::fw
