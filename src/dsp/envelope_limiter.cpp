@@ -22,6 +22,110 @@ std::uint32_t hold_length(double hold, double fs) {
     return static_cast<std::uint32_t>(n);
 }
 
+// One Hilbert section of P pairs over n frames of data (each frame's P pair values), the
+// section states in sec. Lane by lane the same operations whatever the width.
+template <std::size_t P>
+[[gnu::always_inline]] inline void hilbert_pass_lanes(BasicAllpass1<f64x2>* sec,
+                                                      std::array<f64x2, 6>* data, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < P; ++j) {
+            data[i][j] = sec[j].process(data[i][j]);
+        }
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Two pairs per 256-bit vector where the processor has AVX: four lanes {I, Q} of pair j
+// and of pair j + 1, the same multiplies, adds and subtracts per lane (no fused
+// multiply-add).
+using f64x4 = double __attribute__((vector_size(32)));
+
+[[gnu::target("avx")]] void hilbert_pass_avx(BasicAllpass1<f64x2>* sec, std::array<f64x2, 6>* data,
+                                             std::size_t n) {
+    f64x4 c[3], x1[3], y1[3];
+    for (std::size_t g = 0; g < 3; ++g) {
+        const BasicAllpass1<f64x2>& a = sec[2 * g];
+        const BasicAllpass1<f64x2>& b = sec[2 * g + 1];
+        c[g] = f64x4{a.c[0], a.c[1], b.c[0], b.c[1]};
+        x1[g] = f64x4{a.x1[0], a.x1[1], b.x1[0], b.x1[1]};
+        y1[g] = f64x4{a.y1[0], a.y1[1], b.y1[0], b.y1[1]};
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t g = 0; g < 3; ++g) {
+            f64x4 x;
+            __builtin_memcpy(&x, &data[i][2 * g], sizeof x);
+            const f64x4 y = c[g] * x + x1[g] - c[g] * y1[g];
+            x1[g] = x;
+            y1[g] = y;
+            __builtin_memcpy(&data[i][2 * g], &y, sizeof y);
+        }
+    }
+    for (std::size_t g = 0; g < 3; ++g) {
+        sec[2 * g].x1 = f64x2{x1[g][0], x1[g][1]};
+        sec[2 * g + 1].x1 = f64x2{x1[g][2], x1[g][3]};
+        sec[2 * g].y1 = f64x2{y1[g][0], y1[g][1]};
+        sec[2 * g + 1].y1 = f64x2{y1[g][2], y1[g][3]};
+    }
+}
+
+// A biquad section of two channels: lanes 0 and 1 of a and b in one vector.
+struct StereoBiquad {
+    f64x4 b0, b1, b2, a1, a2, s1, s2;
+
+    [[gnu::target("avx")]] StereoBiquad(const BasicBiquad<f64x2>& a, const BasicBiquad<f64x2>& b)
+        : b0{a.b0[0], a.b0[1], b.b0[0], b.b0[1]}, b1{a.b1[0], a.b1[1], b.b1[0], b.b1[1]},
+          b2{a.b2[0], a.b2[1], b.b2[0], b.b2[1]}, a1{a.a1[0], a.a1[1], b.a1[0], b.a1[1]},
+          a2{a.a2[0], a.a2[1], b.a2[0], b.a2[1]}, s1{a.s1[0], a.s1[1], b.s1[0], b.s1[1]},
+          s2{a.s2[0], a.s2[1], b.s2[0], b.s2[1]} {}
+
+    [[gnu::target("avx")]] f64x4 process(f64x4 x) {
+        const f64x4 y = b0 * x + s1;
+        s1 = b1 * x - a1 * y + s2;
+        s2 = b2 * x - a2 * y;
+        return y;
+    }
+
+    [[gnu::target("avx")]] void store(BasicBiquad<f64x2>& a, BasicBiquad<f64x2>& b) const {
+        a.s1 = f64x2{s1[0], s1[1]};
+        b.s1 = f64x2{s1[2], s1[3]};
+        a.s2 = f64x2{s2[0], s2[1]};
+        b.s2 = f64x2{s2[2], s2[3]};
+    }
+};
+
+[[gnu::target("avx")]] void split_pass_avx(BandState& l, BandState& r, const double* xl,
+                                           const double* xr, std::array<f64x2, 6>* data,
+                                           std::size_t n) {
+    StereoBiquad low0(l.low_split[0], r.low_split[0]), low1(l.low_split[1], r.low_split[1]);
+    StereoBiquad high0(l.high_split[0], r.high_split[0]), high1(l.high_split[1], r.high_split[1]);
+    for (std::size_t i = 0; i < n; ++i) {
+        const f64x4 lh = low1.process(low0.process(f64x4{xl[i], xl[i], xr[i], xr[i]}));
+        const f64x4 mh = high1.process(high0.process(f64x4{lh[1], lh[1], lh[3], lh[3]}));
+        data[i][0] = f64x2{lh[0], lh[0]};
+        data[i][1] = f64x2{mh[0], mh[0]};
+        data[i][2] = f64x2{mh[1], mh[1]};
+        data[i][3] = f64x2{lh[2], lh[2]};
+        data[i][4] = f64x2{mh[2], mh[2]};
+        data[i][5] = f64x2{mh[3], mh[3]};
+    }
+    low0.store(l.low_split[0], r.low_split[0]);
+    low1.store(l.low_split[1], r.low_split[1]);
+    high0.store(l.high_split[0], r.high_split[0]);
+    high1.store(l.high_split[1], r.high_split[1]);
+}
+#endif
+
+template <std::size_t P>
+void hilbert_pass(BasicAllpass1<f64x2>* sec, std::array<f64x2, 6>* data, std::size_t n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    // A load and a bit test: the feature word is filled when the runtime is loaded.
+    if constexpr (P == 6) {
+        if (__builtin_cpu_supports("avx")) return hilbert_pass_avx(sec, data, n);
+    }
+#endif
+    hilbert_pass_lanes<P>(sec, data, n);
+}
+
 } // namespace
 
 EnvelopeLimiter::EnvelopeLimiter(std::size_t channels, const EnvelopeSettings& settings, double fs)
@@ -85,8 +189,13 @@ template <std::size_t N> EnvelopeStep EnvelopeLimiter::per_band_level(const doub
             pairs[3 * c + b] = &st.hilbert[b];
         }
     }
-    const std::array<double, 3 * N> m = magnitudes(pairs, band);
+    return follow_bands<N>(magnitudes(pairs, band));
+}
 
+// The band followers of every channel for this frame's magnitudes m (3 per channel); the
+// level is the largest channel sum.
+template <std::size_t N>
+EnvelopeStep EnvelopeLimiter::follow_bands(const std::array<double, 3 * N>& m) {
     EnvelopeStep step;
     double best = 0.0;
     for (std::size_t c = 0; c < N; ++c) {
@@ -105,6 +214,73 @@ template <std::size_t N> EnvelopeStep EnvelopeLimiter::per_band_level(const doub
     step.level = best;
     return step;
 }
+
+// A run of n frames, pass by pass: the crossover of each channel over the run, then each
+// Hilbert section of all 3 N pairs over the run, then the followers and the gain frame by
+// frame. The same operations on every sample as per_band_level(), only in another order
+// across samples, so that the pipeline overlaps many samples of one short recurrence
+// instead of waiting on one long chain per sample.
+template <std::size_t N>
+EnvelopeStep EnvelopeLimiter::per_band_run(const double* const* x, std::size_t n, double threshold,
+                                           EnvelopeStep* steps) {
+    constexpr std::size_t P = 3 * N;
+    if (!split_pass(x, N, n)) {
+        for (std::size_t c = 0; c < N; ++c) {
+            BandState& st = bands_[c];
+            for (std::size_t i = 0; i < n; ++i) {
+                const BandSplit split = st.split(x[c][i]);
+                run_bands_[i][3 * c] = splat<f64x2>(split.low);
+                run_bands_[i][3 * c + 1] = splat<f64x2>(split.mid);
+                run_bands_[i][3 * c + 2] = splat<f64x2>(split.high);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < HilbertPair::sections; ++k) {
+        // Section k of every pair, its state in locals for the run.
+        std::array<BasicAllpass1<f64x2>, P> sec;
+        for (std::size_t j = 0; j < P; ++j) {
+            sec[j] = bands_[j / 3].hilbert[j % 3].chains[k];
+        }
+        hilbert_pass<P>(sec.data(), run_bands_.data(), n);
+        for (std::size_t j = 0; j < P; ++j) {
+            bands_[j / 3].hilbert[j % 3].chains[k] = sec[j];
+        }
+    }
+    EnvelopeStep folded{1.0, 0.0, 0.0, 0.0, 0.0};
+    for (std::size_t i = 0; i < n; ++i) {
+        std::array<f64x2, P> v;
+        for (std::size_t j = 0; j < P; ++j) {
+            v[j] = run_bands_[i][j];
+        }
+        EnvelopeStep step = follow_bands<N>(pair_magnitudes(v));
+        step.gain = glide(step.level, threshold, attack_coef_);
+        steps[i] = step;
+        folded = fold(folded, step);
+    }
+    return folded;
+}
+
+// Both channels' crossovers side by side, where the processor has AVX: lanes {low-pass,
+// high-pass} of channel 0 and of channel 1 in one vector, the same operations per lane as
+// BandState::split(). False where it cannot run (then the caller splits channel by
+// channel).
+bool EnvelopeLimiter::split_pass(const double* const* x, std::size_t channels, std::size_t n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (channels == 2 && bands_.size() >= 2 && __builtin_cpu_supports("avx")) {
+        split_pass_avx(bands_[0], bands_[1], x[0], x[1], run_bands_.data(), n);
+        return true;
+    }
+#endif
+    (void)x;
+    (void)channels;
+    (void)n;
+    return false;
+}
+
+template EnvelopeStep EnvelopeLimiter::per_band_run<1>(const double* const*, std::size_t, double,
+                                                       EnvelopeStep*);
+template EnvelopeStep EnvelopeLimiter::per_band_run<2>(const double* const*, std::size_t, double,
+                                                       EnvelopeStep*);
 
 // The band followers already release per band; the gain follows them with the
 // attack time both ways.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dsp/band_state.h"
+#include "dsp/lanes.h"
 
 namespace tarn::dsp {
 
@@ -59,6 +60,83 @@ class EnvelopeLimiter {
         const double level = peak_hold_level(frame);
         return EnvelopeStep{glide(level, threshold, release_coef_), level, 0.0, 0.0, 0.0};
     }
+
+    // Frames most one process_run() call takes.
+    static constexpr std::size_t run_capacity = 256;
+    // n frames (n <= run_capacity) of planar input x[0..channels)[0..n), exactly as n calls of
+    // process(), steps[i] each one's result; returns them folded (see fold()). "Peak hold" keeps
+    // its state in registers for the run.
+    EnvelopeStep process_run(const double* const* x, std::size_t channels, std::size_t n,
+                             double threshold, EnvelopeStep* steps);
+    // The "Peak hold" detector and the gain over a run of frames, its state in locals so
+    // that the compiler keeps it in registers: step() is peak_hold_level() and glide() on a
+    // frame's peak e. Built from the limiter at the start of the run; finish() stores the
+    // state back.
+    class PeakHoldRun {
+      public:
+        explicit PeakHoldRun(const EnvelopeLimiter& e)
+            : held_(e.held_), gain_(e.gain_), counter_(e.hold_counter_),
+              hold_(e.hold_samples_), coefs_{e.attack_coef_, e.release_coef_},
+              rest_of_{1.0 - e.attack_coef_, 1.0 - e.release_coef_}, rest_holds_(e.rest_holds_) {}
+
+        EnvelopeStep step(double e, double threshold) {
+            double level;
+            if (e >= held_) {
+                held_ = level = e;
+                counter_ = hold_;
+            } else if (e >= dead_band * held_) {
+                counter_ = hold_;
+                level = held_;
+            } else if (counter_ > 0) {
+                --counter_;
+                level = held_;
+            } else {
+                held_ = level = e;
+            }
+            if (gain_ == 1.0 && threshold >= level && rest_holds_) return {1.0, level};
+            // gain_step() with both coefficients at once and the choice after, so that the
+            // compare does not wait for the previous gain and then delay the step.
+            const double target = threshold >= level ? 1.0 : threshold / level;
+            const f64x2 next = rest_of_ * target + coefs_ * gain_;
+            const double g = target < gain_ ? next[0] : next[1];
+            gain_ = 1.0 - g < unity_snap && target == 1.0 ? 1.0 : g;
+            return {gain_, level};
+        }
+
+        void finish(EnvelopeLimiter& e) const {
+            e.held_ = held_;
+            e.gain_ = gain_;
+            e.hold_counter_ = counter_;
+        }
+
+      private:
+        double held_, gain_;
+        std::uint32_t counter_, hold_;
+        f64x2 coefs_, rest_of_; // falling (attack) and rising (release) coefficients
+        bool rest_holds_;
+    };
+    bool per_band() const { return settings_.per_band; }
+
+    // Two steps as the meters fold them: the smaller gain, the larger of every other field.
+    static EnvelopeStep fold(const EnvelopeStep& a, const EnvelopeStep& b) {
+        auto top = [](double u, double v) { return v > u ? v : u; };
+        return {b.gain < a.gain ? b.gain : a.gain, top(a.level, b.level),
+                top(a.band_low, b.band_low), top(a.band_mid, b.band_mid),
+                top(a.band_high, b.band_high)};
+    }
+
+    // Whether a frame whose peak is at or under the threshold T leaves the gain at exactly 1:
+    // "Peak hold" with the gain at 1 and a held level at or under T. "Per band" never rests:
+    // its filters move with every sample.
+    bool at_rest(double threshold) const {
+        return !settings_.per_band && gain_ == 1.0 && rest_holds_ && held_ <= threshold;
+    }
+
+    // Advances the "Peak hold" detector over frames whose peaks drive * peaks[i] (the
+    // largest |sample| of each frame as process() sees it) are all at or under the
+    // threshold, exactly as process() would, the gain staying at rest. Returns the largest
+    // level those steps report (0 for none). Only while at_rest().
+    double rest(std::span<const float> peaks, double drive);
 
     std::size_t channels() const { return bands_.size(); }
     const EnvelopeSettings& settings() const { return settings_; }
@@ -121,6 +199,11 @@ class EnvelopeLimiter {
     EnvelopeStep per_band_step(std::span<const double> frame, double threshold);
     EnvelopeStep per_band_level(std::span<const double> frame);
     template <std::size_t N> EnvelopeStep per_band_level(const double* frame);
+    template <std::size_t N> EnvelopeStep follow_bands(const std::array<double, 3 * N>& m);
+    bool split_pass(const double* const* x, std::size_t channels, std::size_t n);
+    template <std::size_t N>
+    EnvelopeStep per_band_run(const double* const* x, std::size_t n, double threshold,
+                              EnvelopeStep* steps);
     void derive();
 
     std::vector<BandState> bands_;      // one per channel, sized at construction
@@ -134,6 +217,8 @@ class EnvelopeLimiter {
     double gain_ = 1.0;                 // current gain, 0 < gain <= 1
     std::uint32_t hold_samples_ = 0;    // round(hold * fs)
     bool rest_holds_ = false;           // a step from gain 1 toward target 1 gives 1
+    // "Per band" runs: each frame's band samples, then the pairs' outputs, in place.
+    std::array<std::array<f64x2, 6>, run_capacity> run_bands_{};
 };
 
 } // namespace tarn::dsp

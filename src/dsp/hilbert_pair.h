@@ -28,6 +28,24 @@ struct HilbertPair {
     double magnitude(double x);
 };
 
+// sqrt(Q^2 + I^2) of each pair's outputs {I, Q}, two pairs per square root instruction:
+// the same correctly rounded operations lane by lane.
+template <std::size_t N> std::array<double, N> pair_magnitudes(const std::array<f64x2, N>& v) {
+    std::array<double, N> m;
+    std::size_t j = 0;
+    for (; j + 2 <= N; j += 2) {
+        const f64x2 a = v[j] * v[j], b = v[j + 1] * v[j + 1];
+        const f64x2 q = {a[1], b[1]}, i = {a[0], b[0]};
+        const f64x2 r = sqrt2(q + i);
+        m[j] = r[0];
+        m[j + 1] = r[1];
+    }
+    for (; j < N; ++j) {
+        m[j] = std::sqrt(v[j][1] * v[j][1] + v[j][0] * v[j][0]);
+    }
+    return m;
+}
+
 // Several Hilbert pairs stepped together, section by section, each with its
 // own input: the same results as magnitude() on each, but the independent
 // chains overlap in the pipeline instead of waiting on one another.
@@ -43,11 +61,7 @@ std::array<double, N> magnitudes(const std::array<HilbertPair*, N>& pairs,
             v[j] = pairs[j]->chains[k].process(v[j]);
         }
     }
-    std::array<double, N> m;
-    for (std::size_t j = 0; j < N; ++j) {
-        m[j] = std::sqrt(v[j][1] * v[j][1] + v[j][0] * v[j][0]);
-    }
-    return m;
+    return pair_magnitudes(v);
 }
 
 inline double HilbertPair::magnitude(double x) {

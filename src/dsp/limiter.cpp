@@ -46,4 +46,12 @@ void Limiter::reset() {
     residual_.clear();
 }
 
+bool Limiter::at_rest() const {
+    if (settings_.envelope_on && !envelope_.at_rest(settings_.threshold)) return false;
+    for (std::size_t c = 0; c < channels_; ++c) {
+        if (settings_.residual ? !residual_.at_rest(c) : offsets_[c] != 0.0) return false;
+    }
+    return true;
+}
+
 } // namespace tarn::dsp

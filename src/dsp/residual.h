@@ -60,6 +60,10 @@ class ResidualStage {
         return process_active(c, s);
     }
 
+    // Whether channel c passes every sample under the first threshold bit for bit and stays
+    // so: both of its states exactly 0.
+    bool at_rest(std::size_t c) const { return cells_[c].lp1.s == 0.0 && cells_[c].lp2.s == 0.0; }
+
     const ResidualSettings& settings() const { return settings_; }
     const std::array<Shaper, 3>& shapers() const { return shapers_; }
     const ResidualCell& cell(std::size_t c) const { return cells_[c]; }

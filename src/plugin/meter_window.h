@@ -56,6 +56,24 @@ class MeterWindow {
         producer_.push(done); // a full ring drops it: the editor shows a gap, never stale data
     }
 
+    // Folds n samples at once, n at most room(): x and y the smallest and largest driven
+    // input and engine output among them (with the signs the one-by-one fold keeps), f
+    // their reports folded (gain the smallest, every other field the largest). The same
+    // record as folding them one by one.
+    void fold_run(const double (&x)[2], const double (&y)[2], const dsp::LimiterFrame& f,
+                  double output_gain, std::uint64_t n) noexcept {
+        acc_.fold(x, y, 2, f, output_gain);
+        counter_ += n;
+        if (counter_ < decimation_) return;
+        counter_ = 0;
+        const MeterRecord done = acc_.record();
+        acc_ = Accumulator{};
+        producer_.push(done);
+    }
+
+    // Samples the window being folded still takes.
+    std::uint64_t room() const noexcept { return decimation_ - counter_; }
+
     std::uint64_t counter() const noexcept { return counter_; }
     std::uint64_t decimation() const noexcept { return decimation_; }
 

@@ -27,16 +27,6 @@ double smoothstep(double p) {
 
 } // namespace
 
-// What one call reads once, before its first sample.
-struct TarnPlugin::Block {
-    float* io[2] = {nullptr, nullptr}; // buffers of the engine's channels; null = absent
-    std::uint32_t written = 0;         // leading buffer channels read and written (0..E)
-    double target_gain = 1.0;          // G, linear
-    bool removed = false;              // listen to what the engine took off
-    bool bypass = false;               // fade toward the untouched input
-    bool drive_ramping = true;         // the drive smoother has steps left
-};
-
 TarnPlugin::TarnPlugin() : params_(TarnParams::create()) {
     auto [producer, consumer] = MeterRing::create();
     feed_ = std::make_shared<MeterFeed>(std::move(consumer));
@@ -99,7 +89,13 @@ void TarnPlugin::process(float* const* channels, std::uint32_t channel_count,
     // ones a signed zero. The bypass path and the meters see the same cleaned input.
     for (std::uint32_t c = 0; c < block.written; ++c)
         guard_input(block.io[c], frames);
-    block.target_gain = dsp::db_to_gain(output_db(p));
+    // The 10^x only when the output volume has moved since the last call.
+    const double target_db = output_db(p);
+    if (!(target_db == target_db_)) {
+        target_db_ = target_db;
+        target_gain_ = dsp::db_to_gain(target_db);
+    }
+    block.target_gain = target_gain_;
     block.removed = p.listen_source() == ListenSource::removed;
     block.bypass = p.bypass.value();
     block.drive_ramping = p.drive.smoother().steps_left() > 0;
@@ -111,24 +107,38 @@ void TarnPlugin::process(float* const* channels, std::uint32_t channel_count,
         output_gain_ + (block.target_gain - output_gain_) * output_coef_ == output_gain_;
     const bool steady = !block.drive_ramping && start_ramp_ >= 1.0 && gain_settled &&
                         bypass_mix_ == (block.bypass ? 1.0 : 0.0);
+    std::uint32_t begin = 0;
+    if (steady) {
+        // While the smoother rests its value is the same every sample; a target set
+        // meanwhile starts its ramp at the next call.
+        const double resting_drive = static_cast<double>(p.drive.smoother().current());
+        if (resting_drive != drive_db_) {
+            drive_db_ = resting_drive;
+            drive_gain_ = dsp::db_to_gain(resting_drive);
+        }
+        // What the engine at rest passes untouched goes at once, up to the first frame
+        // that can reach the threshold; the loop takes over from there.
+        if (engine_->at_rest()) begin = pass_quiet(block, frames, metering);
+    }
+    if (begin == frames) return;
     if (engine_channels_ == 2)
-        dispatch<2>(block, frames, metering, steady);
+        dispatch<2>(block, begin, frames, metering, steady);
     else
-        dispatch<1>(block, frames, metering, steady);
+        dispatch<1>(block, begin, frames, metering, steady);
 }
 
 template <std::size_t E>
-void TarnPlugin::dispatch(const Block& block, std::uint32_t frames, bool metering, bool steady) {
+void TarnPlugin::dispatch(const Block& block, std::uint32_t begin, std::uint32_t frames,
+                          bool metering, bool steady) {
     if (metering)
-        steady ? run<E, true, true>(block, frames) : run<E, true, false>(block, frames);
+        steady ? run_steady<E, true>(block, begin, frames) : run<E, true>(block, frames);
     else
-        steady ? run<E, false, true>(block, frames) : run<E, false, false>(block, frames);
+        steady ? run_steady<E, false>(block, begin, frames) : run<E, false>(block, frames);
 }
 
-// Steady: the drive rests, the start ramp is over, the output gain's update returns its
-// value and the bypass fade is at either end. Every one of those recurrences then gives
-// the same value on every sample, so the steady loop skips them with the same bits.
-template <std::size_t E, bool Metering, bool Steady>
+// Every glide of the loop per sample: the drive ramp, the start ramp, the output gain and
+// the bypass fade. A steady call, where none of them moves, goes through run_steady().
+template <std::size_t E, bool Metering>
 void TarnPlugin::run(const Block& block, std::uint32_t frames) {
     fw::LinearSmoother& drive = params_->drive.smoother();
     dsp::Limiter& engine = *engine_;
@@ -140,8 +150,6 @@ void TarnPlugin::run(const Block& block, std::uint32_t frames) {
     const bool removed = block.removed;
     const bool bypass = block.bypass;
     const bool drive_ramping = block.drive_ramping;
-    // While the smoother rests its value is the same every sample; a target set meanwhile
-    // starts its ramp at the next call.
     const double resting_drive = static_cast<double>(drive.current());
     const double output_coef = output_coef_, bypass_step = bypass_step_;
     const double start_step = start_step_;
@@ -150,26 +158,18 @@ void TarnPlugin::run(const Block& block, std::uint32_t frames) {
     double bypass_mix = bypass_mix_;
     double drive_db = drive_db_;
     double drive_gain = drive_gain_;
-    if constexpr (Steady) {
-        if (resting_drive != drive_db) {
-            drive_db = resting_drive;
-            drive_gain = dsp::db_to_gain(resting_drive);
-        }
-    }
 
     for (std::uint32_t i = 0; i < frames; ++i) {
-        if constexpr (!Steady) {
-            double d = drive_ramping ? static_cast<double>(drive.next()) : resting_drive;
-            if (start_ramp < 1.0) {
-                // Starts at the drive that cancels the output gain: unity below the threshold.
-                const double base = -20.0 * std::log10(output_gain);
-                d = base + (d - base) * smoothstep(start_ramp);
-                start_ramp = std::min(start_ramp + start_step, 1.0);
-            }
-            if (d != drive_db) { // the loop's only 10^x, skipped while the drive holds still
-                drive_db = d;
-                drive_gain = dsp::db_to_gain(d);
-            }
+        double d = drive_ramping ? static_cast<double>(drive.next()) : resting_drive;
+        if (start_ramp < 1.0) {
+            // Starts at the drive that cancels the output gain: unity below the threshold.
+            const double base = -20.0 * std::log10(output_gain);
+            d = base + (d - base) * smoothstep(start_ramp);
+            start_ramp = std::min(start_ramp + start_step, 1.0);
+        }
+        if (d != drive_db) { // the loop's only 10^x, skipped while the drive holds still
+            drive_db = d;
+            drive_gain = dsp::db_to_gain(d);
         }
 
         double in[E]; // untouched input, before the drive
@@ -181,13 +181,10 @@ void TarnPlugin::run(const Block& block, std::uint32_t frames) {
         }
         const dsp::LimiterFrame report = engine.process_frame<E>(y);
 
-        double b = bypass_mix; // at 0 or 1 the smoothstep is the position itself
-        if constexpr (!Steady) {
-            output_gain += (target_gain - output_gain) * output_coef;
-            bypass_mix = bypass ? std::min(bypass_mix + bypass_step, 1.0)
-                                : std::max(bypass_mix - bypass_step, 0.0);
-            b = smoothstep(bypass_mix);
-        }
+        output_gain += (target_gain - output_gain) * output_coef;
+        bypass_mix = bypass ? std::min(bypass_mix + bypass_step, 1.0)
+                            : std::max(bypass_mix - bypass_step, 0.0);
+        const double b = smoothstep(bypass_mix);
 
         for (std::size_t c = 0; c < E && c < written; ++c) {
             const double wet = output_gain * (removed ? x[c] - y[c] : y[c]);

@@ -6,8 +6,10 @@
 // at once); process runs on the audio thread and never allocates, locks or fails.
 // params() and meter_feed() are shared with the host layer and the editor.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -50,11 +52,26 @@ class TarnPlugin {
     void process(float* const* channels, std::uint32_t channel_count, std::uint32_t frames);
 
   private:
-    struct Block;
+    // What one call reads once, before its first sample.
+    struct Block {
+        float* io[2] = {nullptr, nullptr}; // buffers of the engine's channels; null = absent
+        std::uint32_t written = 0;         // leading buffer channels read and written (0..E)
+        double target_gain = 1.0;          // G, linear
+        bool removed = false;              // listen to what the engine took off
+        bool bypass = false;               // fade toward the untouched input
+        bool drive_ramping = true;         // the drive smoother has steps left
+    };
     template <std::size_t E>
-    void dispatch(const Block& block, std::uint32_t frames, bool metering, bool steady);
-    template <std::size_t E, bool Metering, bool Steady>
-    void run(const Block& block, std::uint32_t frames);
+    void dispatch(const Block& block, std::uint32_t begin, std::uint32_t frames, bool metering,
+                  bool steady);
+    template <std::size_t E, bool Metering> void run(const Block& block, std::uint32_t frames);
+    // A steady call from frame begin on, a run of frames at a time (steady_path.cpp).
+    template <std::size_t E, bool Metering>
+    void run_steady(const Block& block, std::uint32_t begin, std::uint32_t frames);
+    // The leading frames of a steady block that the engine at rest passes untouched, done
+    // at once (quiet_path.cpp); returns how many.
+    std::uint32_t pass_quiet(const Block& block, std::uint32_t frames, bool metering);
+    void pass_quiet_run(const Block& block, std::uint32_t at, std::uint32_t n, bool metering);
 
     std::shared_ptr<TarnParams> params_;  // shared with host layer and editor
     std::shared_ptr<MeterFeed> feed_;     // shared with the editor
@@ -71,6 +88,12 @@ class TarnPlugin {
     double start_step_ = 1.0;  // start ramp change per sample (20 ms)
     double drive_db_ = 0.0;    // last drive in dB turned into drive_gain_
     double drive_gain_ = 1.0;  // 10^(drive_db_ / 20), kept while the drive holds still
+    double target_db_ = std::numeric_limits<double>::quiet_NaN(); // output volume last seen
+    double target_gain_ = 1.0;                                    // 10^(target_db_ / 20)
+    std::array<float, 256> peaks_{}; // the block path's frame peaks, a run at a time
+    // The steady path's run: driven input and engine output per channel.
+    using Run = std::array<double, dsp::Limiter::run_capacity>;
+    Run run_x_[2]{}, run_y_[2]{};
 };
 
 } // namespace tarn

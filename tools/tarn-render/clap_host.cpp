@@ -264,8 +264,19 @@ bool ClapHost::activate(double sample_rate, uint32_t channels, uint32_t max_bloc
 }
 
 void ClapHost::process_block(uint32_t frames) {
-    clap::AudioBuffer in{in_ptrs_.data(), nullptr, channels_, 0, 0};
-    clap::AudioBuffer out{out_ptrs_.data(), nullptr, channels_, 0, 0};
+    process_planar(in_ptrs_.data(), out_ptrs_.data(), frames);
+}
+
+uint32_t ClapHost::latency() const {
+    const auto* ext = static_cast<const clap::PluginLatency*>(extension(clap::ext_latency));
+    return ext && ext->get ? ext->get(plugin_) : 0;
+}
+
+void ClapHost::process_planar(const float* const* in_channels, float* const* out_channels,
+                              uint32_t frames) {
+    // CLAP's buffer type has no const; plug-ins only read their inputs.
+    clap::AudioBuffer in{const_cast<float**>(in_channels), nullptr, channels_, 0, 0};
+    clap::AudioBuffer out{const_cast<float**>(out_channels), nullptr, channels_, 0, 0};
     EventList list{&pending_};
     const clap::InputEvents events{&list, EventList::size, EventList::get};
     clap::Process p;

@@ -38,6 +38,11 @@ public:
     // Chooses the audio configuration closest to this many channels and
     // activates. Returns the channel count the plug-in processes.
     bool activate(double sample_rate, uint32_t channels, uint32_t max_block, std::string& error);
+    // Processes one block of at most max_block frames from one input buffer per
+    // plug-in channel into separate output buffers, with no copy on the way.
+    void process_planar(const float* const* in, float* const* out, uint32_t frames);
+    // The latency the plug-in reports while active, in frames (0 without the extension).
+    uint32_t latency() const;
     // Processes interleaved input into interleaved output, frames at a time in
     // blocks of at most max_block. Separate input and output buffers.
     void process(const float* in, float* out, size_t frames, uint32_t file_channels);
