@@ -91,6 +91,17 @@ TEST(Knob, TheWheelAndADisabledKnobDoNothing) {
     EXPECT_FLOAT_EQ(rig.value(), 0.3f);
 }
 
+TEST(Knob, ThePointersJumpInThePressFrameIsNoDrag) {
+    KnobRig rig;
+    rig.params().drive.set_normalized(0.3f);
+    rig.move(dial_x, dial_y - 200.0f, rig.draw);
+    ImGui::GetIO().MousePos = ImVec2(dial_x, dial_y);  // arrives and presses in one frame
+    rig.press(rig.draw);
+    rig.release(rig.draw);
+    EXPECT_TRUE(rig.sink.events.empty());
+    EXPECT_FLOAT_EQ(rig.value(), 0.3f);
+}
+
 TEST(Knob, ReadoutFieldAppliesGoodTextOnEnterAndNothingElse) {
     KnobRig rig;
     rig.click(dial_x, readout_y, rig.draw);

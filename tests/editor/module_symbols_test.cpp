@@ -22,7 +22,7 @@ TEST(ModuleSymbols, OnlyTheEntryPointsAreExported) {
     }
     ASSERT_EQ(pclose(pipe), 0);
     EXPECT_EQ(names, (std::set<std::string>{"GetPluginFactory", "ModuleEntry", "ModuleExit", "bundleEntry",
-                                            "bundleExit", "clap_entry", "lv2_descriptor"}));
+                                            "bundleExit", "clap_entry", "lv2_descriptor", "lv2ui_descriptor"}));
 
     void* module = dlopen(TARN_MODULE, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();

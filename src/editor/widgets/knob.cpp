@@ -41,13 +41,15 @@ void show_hover(std::string_view text) {
 
 // Drag and double click. The gesture begins with the first movement of a
 // drag, so a click or a double click without movement sends no empty one.
-// A knob disabled in the middle of a drag ends its gesture there.
+// A knob disabled in the middle of a drag ends its gesture there. The
+// movement of the frame in which the button went down brought the pointer to
+// the knob and is no part of the drag.
 void interact(fw::GestureSink& gestures, fw::Param& p, ImGuiID dial, bool enabled) {
     ImGuiStorage& storage = *ImGui::GetStateStorage();
     const ImGuiIO& io = ImGui::GetIO();
     const bool dragging = storage.GetBool(dial, false);
     const bool held = enabled && ImGui::IsItemActive();
-    if (held && io.MouseDelta.y != 0.0f) {
+    if (held && !ImGui::IsItemActivated() && io.MouseDelta.y != 0.0f) {
         if (!dragging) gestures.begin_gesture(p);
         storage.SetBool(dial, true);
         const float k = 1.0f / (io.KeyShift ? fine_range_points : range_points);

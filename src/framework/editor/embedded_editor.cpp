@@ -15,6 +15,7 @@ void EmbeddedEditor::set_size(PixelSize size) {
     if (x_window_) {
         const PixelSize px = pixel_size(window_);
         x_window_->resize(px.width, px.height);
+        publish_size_hints();
         x_window_->draw_frame();
     }
 }
@@ -26,6 +27,7 @@ bool EmbeddedEditor::set_scale(double scale) {
         const PixelSize px = pixel_size(window_);
         x_window_->resize(px.width, px.height);
         x_window_->set_scale(window_.scale);
+        publish_size_hints();
         x_window_->draw_frame();
     }
     return true;
@@ -45,6 +47,7 @@ bool EmbeddedEditor::open(unsigned long parent, std::string* error) {
         return false;
     }
     if (!visible_) x_window_->set_visible(false);
+    publish_size_hints();
     window_.open.store(true, std::memory_order_release);
     return true;
 }
@@ -63,14 +66,27 @@ void EmbeddedEditor::set_visible(bool visible) {
 
 int EmbeddedEditor::fd() const { return x_window_ ? x_window_->fd() : -1; }
 
+unsigned long EmbeddedEditor::window_id() const { return x_window_ ? x_window_->window_id() : 0; }
+
 void EmbeddedEditor::on_timer() {
     if (!x_window_) return;
-    x_window_->pump_events();
+    pump();
     if (visible_) x_window_->draw_frame();
 }
 
 void EmbeddedEditor::on_fd() {
-    if (x_window_) x_window_->pump_events();
+    if (x_window_) pump();
+}
+
+void EmbeddedEditor::pump() {
+    x_window_->pump_events();
+    const PixelSize now{x_window_->width(), x_window_->height()};
+    if (now != pixel_size(window_)) set_size(adjust(now));
+}
+
+void EmbeddedEditor::publish_size_hints() {
+    const PixelSize min = adjust({1, 1});
+    x_window_->set_size_hints(min.width, min.height);
 }
 
 bool EmbeddedEditor::key(const EditorEvent& e) {

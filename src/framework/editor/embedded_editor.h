@@ -44,14 +44,21 @@ public:
 
     // The X connection's descriptor while open, else -1.
     int fd() const;
+    // Our window's id while open, else 0.
+    unsigned long window_id() const;
     // Frame tick: handles waiting events, then draws one frame while visible.
+    // A size the host gave our window directly becomes the record's (raised
+    // to the minimum), as if it had come through set_size.
     void on_timer();
-    // The connection is readable: handles waiting events.
+    // The connection is readable: handles waiting events, as on_timer does.
     void on_fd();
     // A key the host forwards; true when the content holds the keyboard.
     bool key(const EditorEvent& e);
 
 private:
+    void pump();
+    void publish_size_hints();
+
     PluginInstance& plugin_;
     EditorWindowState& window_;
     std::unique_ptr<EditorContent> content_;  // lives while x_window_ does

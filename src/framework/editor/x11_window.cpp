@@ -1,6 +1,9 @@
 #include "framework/editor/x11_window.h"
 
+#include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+
+#include <algorithm>
 
 #include "framework/editor/glx_context.h"
 #include "framework/editor/x11_error_trap.h"
@@ -111,6 +114,13 @@ void X11Window::pump_events() {
         if (event.type == Expose) exposed = true;
         if (event.type == DestroyNotify && event.xdestroywindow.window == window_) alive_ = false;
         if (event.type == FocusOut && event.xfocus.window == window_) focused_ = false;
+        // The size the server gave our window, whoever asked; one from before
+        // our last resize was processed is out of date.
+        if (event.type == ConfigureNotify && event.xconfigure.window == window_ &&
+            event.xconfigure.serial >= resize_serial_) {
+            width_ = static_cast<uint32_t>(std::max(event.xconfigure.width, 1));
+            height_ = static_cast<uint32_t>(std::max(event.xconfigure.height, 1));
+        }
         EditorEvent out[2];
         const int n = translate_x_event(event, scale_, out);
         for (int i = 0; i < n; ++i) content_->event(out[i]);
@@ -145,7 +155,19 @@ void X11Window::resize(uint32_t width, uint32_t height) {
     width_ = width;
     height_ = height;
     XErrorTrap trap(display_);
+    resize_serial_ = NextRequest(display_);
     XResizeWindow(display_, window_, width, height);
+}
+
+void X11Window::set_size_hints(uint32_t min_width, uint32_t min_height) {
+    XSizeHints hints{};
+    hints.flags = PMinSize | PBaseSize;
+    hints.min_width = static_cast<int>(min_width);
+    hints.min_height = static_cast<int>(min_height);
+    hints.base_width = static_cast<int>(width_);
+    hints.base_height = static_cast<int>(height_);
+    XErrorTrap trap(display_);
+    XSetWMNormalHints(display_, window_, &hints);
 }
 
 void X11Window::set_scale(float scale) {

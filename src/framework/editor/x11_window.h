@@ -37,6 +37,13 @@ public:
     void draw_frame();
     // Neither draws: the caller draws once after all its changes.
     void resize(uint32_t width, uint32_t height);
+    // The size X last reported for our window: ours, or one the host gave it
+    // directly (as embedding toolkits do), in pixels.
+    uint32_t width() const { return width_; }
+    uint32_t height() const { return height_; }
+    // Tells whoever embeds us our smallest size and the present one, through
+    // the window's normal size hints.
+    void set_size_hints(uint32_t min_width, uint32_t min_height);
     void set_scale(float scale);
     void set_visible(bool visible);
     // Hands a key to the content as if X had sent it.
@@ -64,6 +71,7 @@ private:
     GLXContext context_ = nullptr;
     EditorContent* content_ = nullptr;  // attached while non-null
     uint32_t width_ = 0, height_ = 0;  // pixels
+    unsigned long resize_serial_ = 0;  // request number of our last resize
     float scale_ = 1.0f;
     bool focused_ = false;         // we took the keyboard focus from the host window
     Cursor hand_ = 0;              // the pointing hand, made on first use

@@ -21,6 +21,8 @@ struct Identity {
     const char* state_key = "";     // URI under which the saved document is stored
     const char* plugin_class = "";  // an lv2core class URI, e.g. LV2_CORE__LimiterPlugin
     std::span<const UnitOverride> units{};
+    // The editor's UI, one for every layout's plug-in; "" for none.
+    const char* ui_uri = "";
 };
 
 }  // namespace tarn::fw::lv2

@@ -7,6 +7,7 @@
 
 #include "framework/lv2/audio_routing.h"
 #include "framework/lv2/identity.h"
+#include "framework/lv2/live_instances.h"
 #include "framework/params/param_set.h"
 #include "framework/sample_rate.h"
 
@@ -53,9 +54,12 @@ Lv2Instance::Lv2Instance(const PluginDescription& description, uint32_t channels
         string_type_ = map->map(map->handle, LV2_ATOM__String);
         state_key_ = map->map(map->handle, description.identity.lv2->state_key);
     }
+    // Last: a UI may reach this instance only once it is whole.
+    add_live_instance(this);
 }
 
 Lv2Instance::~Lv2Instance() {
+    remove_live_instance(this);
     if (is_active()) {
         check_.on_main_thread("cleanup while active");
         deactivate();

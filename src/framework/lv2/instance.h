@@ -51,6 +51,9 @@ public:
     LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
     bool is_active() const { return active_.load(std::memory_order_acquire); }
+    // The plug-in itself, for a UI that the host gives instance access.
+    // [main-thread]
+    PluginInstance& plugin() { return *instance_; }
 
 private:
     Lv2Instance(const PluginDescription& description, uint32_t channels, double sample_rate,

@@ -12,6 +12,7 @@
 #include "framework/lv2/control_values.h"
 #include "framework/lv2/identity.h"
 #include "framework/lv2/ports.h"
+#include "framework/lv2/ui_turtle.h"
 #include "framework/params/choice_param.h"
 #include "framework/params/param_set.h"
 #include "framework/plugin_instance.h"
@@ -156,6 +157,7 @@ std::string plugin_block(const PluginIdentity& id, const ParamSet& params, std::
     add(out, "\tdoap:maintainer [ foaf:name ", literal(id.vendor), " ] ;\n");
     add(out, version_lines(id.version));
     add(out, "\tlv2:optionalFeature lv2:hardRTCapable, urid:map ;\n");
+    add(out, ui_link(id));
     add(out, "\tlv2:extensionData state:interface ;\n");
     add(out, "\tlv2:port\n");
 
@@ -188,6 +190,7 @@ std::string manifest_ttl(const PluginIdentity& id, std::string_view binary,
         add(out, "\tlv2:binary ", iri(binary), " ;\n");
         add(out, "\trdfs:seeAlso ", iri(plugin_file), " .\n\n");
     }
+    add(out, ui_manifest_entry(id, binary, plugin_file));
     return out;
 }
 
@@ -197,6 +200,8 @@ std::string plugin_ttl(const PluginIdentity& id, const ParamSet& params) {
         if (i > 0) out += "\n";
         out += plugin_block(id, params, i);
     }
+    const std::string ui = ui_description(id);
+    if (!ui.empty()) add(out, "\n", ui);
     return out;
 }
 

@@ -32,7 +32,7 @@ constexpr const char* lv2_uris[] = {"urn:orvolabs:tarn", "urn:orvolabs:tarn:mono
 constexpr fw::lv2::UnitOverride lv2_units[] = {{"cutoff1", LV2_UNITS__hz},
                                                {"cutoff2", LV2_UNITS__hz}};
 constexpr fw::lv2::Identity lv2_identity{lv2_uris, "urn:orvolabs:tarn#state",
-                                         LV2_CORE__LimiterPlugin, lv2_units};
+                                         LV2_CORE__LimiterPlugin, lv2_units, "urn:orvolabs:tarn#ui"};
 
 const fw::PluginIdentity identity = [] {
     fw::PluginIdentity id;
