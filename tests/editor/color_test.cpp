@@ -59,12 +59,11 @@ TEST(MixColor, RoundsHalvesAwayFromZeroClampsAndIsOpaque) {
     }
 }
 
-// ImGui blends straight colours: a premultiplied one is divided by its alpha
-// (so drawing it gives the premultiplied result), packed R first.
-TEST(ToImgui, UnpremultipliesAndPacks) {
+// The window content blends premultiplied colours: packed R first, as they
+// are, however bright for their alpha.
+TEST(ToImgui, PacksThePremultipliedColourAsItIs) {
     EXPECT_EQ(to_imgui(COLOR_STAGE), 0xff40a4e8u);
-    EXPECT_EQ(to_imgui({5, 5, 5, 170}), 0xaa080808u);  // 7.5 rounds up
-    EXPECT_EQ(to_imgui({192, 41, 41, 200}), 0xc83434f5u);
-    EXPECT_EQ(to_imgui({250, 0, 0, 10}), 0x0a0000ffu);  // not a premultiplied colour: clamped
+    EXPECT_EQ(to_imgui({192, 41, 41, 200}), 0xc82929c0u);
+    EXPECT_EQ(to_imgui({250, 0, 0, 10}), 0x0a0000fau);
     EXPECT_EQ(to_imgui({0, 0, 0, 0}), 0u);
 }

@@ -77,6 +77,7 @@ TEST_F(ImGuiEditorGl, AFrameLeavesTheGlStateAsItFoundIt) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 7);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
+    glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_DST_ALPHA, GL_ONE);  // the frame blends its own way
     glViewport(3, 4, 500, 400);
     glScissor(1, 2, 30, 40);
     i.content->set_scale(2.0f);  // rebuilds and uploads the atlas
@@ -95,6 +96,11 @@ TEST_F(ImGuiEditorGl, AFrameLeavesTheGlStateAsItFoundIt) {
     EXPECT_EQ(value, 0);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    for (const auto& [name, want] : {std::pair{GL_BLEND_SRC_RGB, GL_ZERO}, std::pair{GL_BLEND_DST_RGB, GL_SRC_COLOR},
+                                    std::pair{GL_BLEND_SRC_ALPHA, GL_DST_ALPHA}, std::pair{GL_BLEND_DST_ALPHA, GL_ONE}}) {
+        glGetIntegerv(name, &value);
+        EXPECT_EQ(value, static_cast<GLint>(want)) << "blend factor " << name;
+    }
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
     GLint box[4] = {};
     glGetIntegerv(GL_VIEWPORT, box);

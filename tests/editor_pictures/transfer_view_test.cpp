@@ -22,14 +22,12 @@ const dsp::LimiterSettings defaults;
 const float ceiling = static_cast<float>(defaults.threshold + defaults.room);
 const PlotMap transfer_map{{676.0f, 166.0f, 944.0f, 404.0f}, 0.0f, 2.0f * ceiling, 0.0f, 1.45f * ceiling};
 
-// What a dot of COLOR_LEVEL at `alpha` over `under` gives, per channel, as
-// the toolkit blends it: the straight colour handed to it, at that opacity.
+// What a dot of COLOR_LEVEL at `alpha` over `under` gives, per channel: the
+// premultiplied colour plus what lies beneath at one minus its opacity.
 Rgba over(Rgba under, std::uint8_t alpha) {
-    const std::uint32_t straight = to_imgui(with_alpha(COLOR_LEVEL, alpha));
-    const auto mix = [&](int shift, int bottom) {
-        return (int((straight >> shift) & 0xff) * alpha + bottom * (255 - alpha)) / 255;
-    };
-    return {mix(0, under.r), mix(8, under.g), mix(16, under.b), 255};
+    const Color dot = with_alpha(COLOR_LEVEL, alpha);
+    const auto mix = [&](int top, int bottom) { return top + (bottom * (255 - alpha) + 127) / 255; };
+    return {mix(dot.r, under.r), mix(dot.g, under.g), mix(dot.b, under.b), 255};
 }
 
 void expect_near(Rgba got, Rgba want, int tolerance, const char* what) {

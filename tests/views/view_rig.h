@@ -38,14 +38,10 @@ inline Rgb rgb_of(Color c) {
     return {c.r, c.g, c.b};
 }
 
-// What drawing colour c (premultiplied) over an opaque colour leaves: the
-// toolkit blends the straight colour to_imgui gives, whose channels are
-// clamped to 255 where c is brighter than straight alpha can carry.
+// What drawing colour c (premultiplied) over an opaque colour leaves: c plus
+// what lies beneath at one minus c's opacity.
 inline Rgb over(Color c, Color below) {
-    const auto mix = [&](int top, int under) {
-        const int straight = std::min(255, (top * 255 + c.a / 2) / std::max<int>(c.a, 1));
-        return (straight * c.a + under * (255 - c.a) + 127) / 255;
-    };
+    const auto mix = [&](int top, int under) { return top + (under * (255 - c.a) + 127) / 255; };
     return {mix(c.r, below.r), mix(c.g, below.g), mix(c.b, below.b)};
 }
 

@@ -26,10 +26,6 @@ std::uint8_t lerp(std::uint8_t from, std::uint8_t to, float t) {
     return to_byte(static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t);
 }
 
-std::uint32_t straight(std::uint8_t channel, std::uint8_t alpha) {
-    return std::min<std::uint32_t>(255u, (channel * 255u + alpha / 2u) / alpha);
-}
-
 }  // namespace
 
 Color with_alpha(Color c, std::uint8_t alpha) {
@@ -43,10 +39,8 @@ Color mix_color(Color from, Color to, float t) {
 }
 
 std::uint32_t to_imgui(Color c) {
-    if (c.a == 0) return 0;
     // IM_COL32 packs R in the low byte.
-    return straight(c.r, c.a) | straight(c.g, c.a) << 8 | straight(c.b, c.a) << 16 |
-           static_cast<std::uint32_t>(c.a) << 24;
+    return std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16 | std::uint32_t{c.a} << 24;
 }
 
 }  // namespace tarn::editor

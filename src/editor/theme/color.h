@@ -28,8 +28,8 @@ Color with_alpha(Color c, std::uint8_t alpha);
 // zero and clamped to 0..255; opaque. A t that is not a number gives from.
 Color mix_color(Color from, Color to, float t);
 
-// The toolkit blends straight (not premultiplied) colours: the same colour
-// with its channels divided by its alpha, packed as ImGui's IM_COL32.
+// The colour packed as ImGui's IM_COL32, still premultiplied: the window
+// content blends premultiplied colours.
 std::uint32_t to_imgui(Color c);
 
 }  // namespace tarn::editor

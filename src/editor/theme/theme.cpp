@@ -12,12 +12,23 @@ namespace {
 
 ImVec4 vec(Color c) { return ImGui::ColorConvertU32ToFloat4(to_imgui(c)); }
 
+// The toolkit's own colours are straight; the window content blends
+// premultiplied ones. Multiplied in sRGB units, as the straight blend
+// would have mixed them, so they look as the toolkit meant.
+void premultiply(ImVec4* colors) {
+    for (int i = 0; i < ImGuiCol_COUNT; ++i) {
+        ImVec4& c = colors[i];
+        c = ImVec4(c.x * c.w, c.y * c.w, c.z * c.w, c.w);
+    }
+}
+
 }  // namespace
 
 ImGuiStyle editor_style() {
     ImGuiStyle style;
     ImGui::StyleColorsDark(&style);
     ImVec4* colors = style.Colors;
+    premultiply(colors);
     colors[ImGuiCol_Text] = vec(COLOR_TEXT);
     colors[ImGuiCol_WindowBg] = vec(COLOR_BACKGROUND);  // the panel the whole editor sits in
     colors[ImGuiCol_PopupBg] = vec(COLOR_WINDOW);       // tooltips and popups

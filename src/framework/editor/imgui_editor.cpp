@@ -7,6 +7,7 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_opengl3_loader.h>
 
+#include "framework/editor/premultiplied.h"
 
 namespace tarn::fw {
 
@@ -94,7 +95,10 @@ bool ImGuiEditor::attach(EditorWindowHost& host, float scale) {
     client_->open_window(host, scale_);
     host_ = &host;
     const bool fonts = io.Fonts->Build();
-    if (fonts) client_->atlas_built(*io.Fonts);
+    if (fonts) {
+        client_->atlas_built(*io.Fonts);
+        premultiply_atlas(*io.Fonts);
+    }
     io.FontGlobalScale = 1.0f / scale_;
     if (!fonts || !keeping_unpack_row_length([] { return ImGui_ImplOpenGL3_CreateDeviceObjects(); })) {
         drop_context(current, true);
@@ -111,6 +115,7 @@ bool ImGuiEditor::build_fonts(float scale) {
     client_->set_scale(scale);
     if (!io.Fonts->Build()) return false;
     client_->atlas_built(*io.Fonts);
+    premultiply_atlas(*io.Fonts);
     io.FontGlobalScale = 1.0f / scale;
     return keeping_unpack_row_length([] { return ImGui_ImplOpenGL3_CreateFontsTexture(); });
 }
@@ -147,6 +152,7 @@ void ImGuiEditor::frame(uint32_t width_px, uint32_t height_px) {
     client_->draw_frame();
     host_->set_pointing_hand(ImGui::GetMouseCursor() == ImGuiMouseCursor_Hand);
     ImGui::Render();
+    premultiply_draw_data(*ImGui::GetDrawData());
     clear_to(ImGui::GetStyle().Colors[ImGuiCol_WindowBg]);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     apply_releases(io, released_);

@@ -3,7 +3,8 @@
 // context per editor window, made current around each call and put back
 // afterwards, so that several editors (of this plug-in or of another copy of
 // the library) never see each other's state. What is drawn comes from the
-// client.
+// client, in premultiplied colours: every colour it hands the toolkit (draw
+// lists and style) has its channels already multiplied by its alpha.
 //
 // All calls: [main-thread], with the window's GL context current.
 
@@ -32,7 +33,9 @@ public:
     virtual void draw_frame() = 0;
     // The atlas is built (after open_window and set_scale) and not yet on the
     // GPU: the client may paint its own pictures into the custom rectangles
-    // it added, so that everything draws from the one atlas texture.
+    // it added, so that everything draws from the one atlas texture. Paint
+    // straight (not premultiplied) RGBA: the whole atlas is premultiplied
+    // afterwards.
     virtual void atlas_built(ImFontAtlas& atlas) { (void)atlas; }
 };
 
