@@ -246,17 +246,58 @@ EnvelopeStep EnvelopeLimiter::per_band_run(const double* const* x, std::size_t n
             bands_[j / 3].hilbert[j % 3].chains[k] = sec[j];
         }
     }
-    EnvelopeStep folded{1.0, 0.0, 0.0, 0.0, 0.0};
-    for (std::size_t i = 0; i < n; ++i) {
-        std::array<f64x2, P> v;
-        for (std::size_t j = 0; j < P; ++j) {
-            v[j] = run_bands_[i][j];
-        }
-        EnvelopeStep step = follow_bands<N>(pair_magnitudes(v));
-        step.gain = glide(step.level, threshold, attack_coef_);
-        steps[i] = step;
-        folded = fold(folded, step);
+    follow_run<N>(n, steps);
+    return glide_run(n, threshold, steps);
+}
+
+// The band followers over the run, band b of both channels side by side in one vector (in
+// mono channel 0 twice: its copy never wins the strict compare). The same operations per
+// lane as follow_bands(), with the envelopes in registers from frame to frame.
+template <std::size_t N> void EnvelopeLimiter::follow_run(std::size_t n, EnvelopeStep* steps) {
+    constexpr std::size_t last = 3 * (N - 1); // the last channel's first pair
+    std::array<f64x2, 3> v, a;
+    for (std::size_t b = 0; b < 3; ++b) {
+        v[b] = f64x2{bands_[0].followers[b], bands_[N - 1].followers[b]};
+        a[b] = splat<f64x2>(band_coef_[b]);
     }
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::array<f64x2, 6>& p = run_bands_[i];
+        for (std::size_t b = 0; b < 3; ++b) {
+            // sqrt(Q^2 + I^2) of both channels' pair for band b, as pair_magnitudes().
+            const f64x2 s0 = p[b] * p[b], s1 = p[last + b] * p[last + b];
+            v[b] = follow_band(v[b], sqrt2(f64x2{s0[1], s1[1]} + f64x2{s0[0], s1[0]}), a[b]);
+        }
+        const f64x2 sum = (v[1] + v[0]) + v[2];
+        // The larger sum wins, the first channel a tie; nothing over 0 leaves every field 0.
+        const bool first = sum[0] > 0.0;
+        const double level = first ? sum[0] : 0.0;
+        const bool second = sum[1] > level;
+        const auto pick = [&](f64x2 u) { return second ? u[1] : (first ? u[0] : 0.0); };
+        steps[i] = {1.0, second ? sum[1] : level, pick(v[0]), pick(v[1]), pick(v[2])};
+    }
+    for (std::size_t b = 0; b < 3; ++b) {
+        bands_[0].followers[b] = v[b][0];
+        bands_[N - 1].followers[b] = v[b][1];
+    }
+}
+
+// glide() with the attack coefficient both ways over the levels of steps[0..n), the gain
+// in a local; returns the steps folded.
+EnvelopeStep EnvelopeLimiter::glide_run(std::size_t n, double threshold, EnvelopeStep* steps) {
+    EnvelopeStep folded{1.0, 0.0, 0.0, 0.0, 0.0};
+    double gain = gain_;
+    const double a = attack_coef_;
+    const bool rest_holds = rest_holds_;
+    for (std::size_t i = 0; i < n; ++i) {
+        EnvelopeStep& s = steps[i];
+        if (!(gain == 1.0 && threshold >= s.level && rest_holds)) {
+            const double target = threshold >= s.level ? 1.0 : threshold / s.level;
+            gain = gain_step(gain, target, a);
+        }
+        s.gain = gain;
+        folded = fold(folded, s);
+    }
+    gain_ = gain;
     return folded;
 }
 
