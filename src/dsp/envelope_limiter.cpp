@@ -40,32 +40,43 @@ template <std::size_t P>
 // multiply-add).
 using f64x4 = double __attribute__((vector_size(32)));
 
+// Two consecutive sections at once (sec: the first one's six pairs, then the second's), so
+// that the two recurrences overlap in the pipeline; each lane sees the same operations as
+// two passes of one section.
 [[gnu::target("avx")]] void hilbert_pass_avx(BasicAllpass1<f64x2>* sec, std::array<f64x2, 6>* data,
                                              std::size_t n) {
-    f64x4 c[3], x1[3], y1[3];
-    for (std::size_t g = 0; g < 3; ++g) {
-        const BasicAllpass1<f64x2>& a = sec[2 * g];
-        const BasicAllpass1<f64x2>& b = sec[2 * g + 1];
-        c[g] = f64x4{a.c[0], a.c[1], b.c[0], b.c[1]};
-        x1[g] = f64x4{a.x1[0], a.x1[1], b.x1[0], b.x1[1]};
-        y1[g] = f64x4{a.y1[0], a.y1[1], b.y1[0], b.y1[1]};
-    }
+    constexpr std::size_t S = 2;
+    f64x4 c[S][3], x1[S][3], y1[S][3];
+    for (std::size_t s = 0; s < S; ++s)
+        for (std::size_t g = 0; g < 3; ++g) {
+            const BasicAllpass1<f64x2>& a = sec[6 * s + 2 * g];
+            const BasicAllpass1<f64x2>& b = sec[6 * s + 2 * g + 1];
+            c[s][g] = f64x4{a.c[0], a.c[1], b.c[0], b.c[1]};
+            x1[s][g] = f64x4{a.x1[0], a.x1[1], b.x1[0], b.x1[1]};
+            y1[s][g] = f64x4{a.y1[0], a.y1[1], b.y1[0], b.y1[1]};
+        }
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t g = 0; g < 3; ++g) {
             f64x4 x;
             __builtin_memcpy(&x, &data[i][2 * g], sizeof x);
-            const f64x4 y = c[g] * x + x1[g] - c[g] * y1[g];
-            x1[g] = x;
-            y1[g] = y;
-            __builtin_memcpy(&data[i][2 * g], &y, sizeof y);
+            for (std::size_t s = 0; s < S; ++s) {
+                const f64x4 y = c[s][g] * x + x1[s][g] - c[s][g] * y1[s][g];
+                x1[s][g] = x;
+                y1[s][g] = y;
+                x = y;
+            }
+            __builtin_memcpy(&data[i][2 * g], &x, sizeof x);
         }
     }
-    for (std::size_t g = 0; g < 3; ++g) {
-        sec[2 * g].x1 = f64x2{x1[g][0], x1[g][1]};
-        sec[2 * g + 1].x1 = f64x2{x1[g][2], x1[g][3]};
-        sec[2 * g].y1 = f64x2{y1[g][0], y1[g][1]};
-        sec[2 * g + 1].y1 = f64x2{y1[g][2], y1[g][3]};
-    }
+    for (std::size_t s = 0; s < S; ++s)
+        for (std::size_t g = 0; g < 3; ++g) {
+            BasicAllpass1<f64x2>& a = sec[6 * s + 2 * g];
+            BasicAllpass1<f64x2>& b = sec[6 * s + 2 * g + 1];
+            a.x1 = f64x2{x1[s][g][0], x1[s][g][1]};
+            b.x1 = f64x2{x1[s][g][2], x1[s][g][3]};
+            a.y1 = f64x2{y1[s][g][0], y1[s][g][1]};
+            b.y1 = f64x2{y1[s][g][2], y1[s][g][3]};
+        }
 }
 
 // A biquad section of two channels: lanes 0 and 1 of a and b in one vector.
@@ -115,6 +126,7 @@ struct StereoBiquad {
 }
 #endif
 
+// Sections k and k + 1 of P pairs (sec: section k's P states, then section k + 1's).
 template <std::size_t P>
 void hilbert_pass(BasicAllpass1<f64x2>* sec, std::array<f64x2, 6>* data, std::size_t n) {
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -124,6 +136,7 @@ void hilbert_pass(BasicAllpass1<f64x2>* sec, std::array<f64x2, 6>* data, std::si
     }
 #endif
     hilbert_pass_lanes<P>(sec, data, n);
+    hilbert_pass_lanes<P>(sec + P, data, n);
 }
 
 } // namespace
@@ -235,15 +248,16 @@ EnvelopeStep EnvelopeLimiter::per_band_run(const double* const* x, std::size_t n
             }
         }
     }
-    for (std::size_t k = 0; k < HilbertPair::sections; ++k) {
-        // Section k of every pair, its state in locals for the run.
-        std::array<BasicAllpass1<f64x2>, P> sec;
-        for (std::size_t j = 0; j < P; ++j) {
-            sec[j] = bands_[j / 3].hilbert[j % 3].chains[k];
+    static_assert(HilbertPair::sections % 2 == 0);
+    for (std::size_t k = 0; k < HilbertPair::sections; k += 2) {
+        // Sections k and k + 1 of every pair, their states in locals for the run.
+        std::array<BasicAllpass1<f64x2>, 2 * P> sec;
+        for (std::size_t j = 0; j < 2 * P; ++j) {
+            sec[j] = bands_[j % P / 3].hilbert[j % 3].chains[k + j / P];
         }
         hilbert_pass<P>(sec.data(), run_bands_.data(), n);
-        for (std::size_t j = 0; j < P; ++j) {
-            bands_[j / 3].hilbert[j % 3].chains[k] = sec[j];
+        for (std::size_t j = 0; j < 2 * P; ++j) {
+            bands_[j % P / 3].hilbert[j % 3].chains[k + j / P] = sec[j];
         }
     }
     follow_run<N>(n, steps);
