@@ -139,6 +139,47 @@ void hilbert_pass(BasicAllpass1<f64x2>* sec, std::array<f64x2, 6>* data, std::si
     hilbert_pass_lanes<P>(sec + P, data, n);
 }
 
+// The band followers over n frames of pair outputs: band b of the first channel (pairs b)
+// and of the last (pairs last + b) side by side in v[b], a[b] their coefficients.
+[[gnu::always_inline]] inline void follow_frames(const std::array<f64x2, 6>* data, std::size_t last,
+                                                 std::array<f64x2, 3>& v,
+                                                 const std::array<f64x2, 3>& a, std::size_t n,
+                                                 EnvelopeStep* steps) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::array<f64x2, 6>& p = data[i];
+        for (std::size_t b = 0; b < 3; ++b) {
+            // sqrt(Q^2 + I^2) of both channels' pair for band b, as pair_magnitudes().
+            const f64x2 s0 = p[b] * p[b], s1 = p[last + b] * p[last + b];
+            v[b] = follow_band(v[b], sqrt2(f64x2{s0[1], s1[1]} + f64x2{s0[0], s1[0]}), a[b]);
+        }
+        const f64x2 sum = (v[1] + v[0]) + v[2];
+        // The larger sum wins, the first channel a tie; nothing over 0 leaves every field 0.
+        const bool first = sum[0] > 0.0;
+        const double level = first ? sum[0] : 0.0;
+        const bool second = sum[1] > level;
+        const auto pick = [&](f64x2 u) { return second ? u[1] : (first ? u[0] : 0.0); };
+        steps[i] = {1.0, second ? sum[1] : level, pick(v[0]), pick(v[1]), pick(v[2])};
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same where the processor has AVX: three-operand forms and one-instruction selects.
+[[gnu::target("avx")]] void follow_frames_avx(const std::array<f64x2, 6>* data, std::size_t last,
+                                              std::array<f64x2, 3>& v,
+                                              const std::array<f64x2, 3>& a, std::size_t n,
+                                              EnvelopeStep* steps) {
+    follow_frames(data, last, v, a, n, steps);
+}
+#endif
+
+void follow_pass(const std::array<f64x2, 6>* data, std::size_t last, std::array<f64x2, 3>& v,
+                 const std::array<f64x2, 3>& a, std::size_t n, EnvelopeStep* steps) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx")) return follow_frames_avx(data, last, v, a, n, steps);
+#endif
+    follow_frames(data, last, v, a, n, steps);
+}
+
 } // namespace
 
 EnvelopeLimiter::EnvelopeLimiter(std::size_t channels, const EnvelopeSettings& settings, double fs)
@@ -274,21 +315,7 @@ template <std::size_t N> void EnvelopeLimiter::follow_run(std::size_t n, Envelop
         v[b] = f64x2{bands_[0].followers[b], bands_[N - 1].followers[b]};
         a[b] = splat<f64x2>(band_coef_[b]);
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::array<f64x2, 6>& p = run_bands_[i];
-        for (std::size_t b = 0; b < 3; ++b) {
-            // sqrt(Q^2 + I^2) of both channels' pair for band b, as pair_magnitudes().
-            const f64x2 s0 = p[b] * p[b], s1 = p[last + b] * p[last + b];
-            v[b] = follow_band(v[b], sqrt2(f64x2{s0[1], s1[1]} + f64x2{s0[0], s1[0]}), a[b]);
-        }
-        const f64x2 sum = (v[1] + v[0]) + v[2];
-        // The larger sum wins, the first channel a tie; nothing over 0 leaves every field 0.
-        const bool first = sum[0] > 0.0;
-        const double level = first ? sum[0] : 0.0;
-        const bool second = sum[1] > level;
-        const auto pick = [&](f64x2 u) { return second ? u[1] : (first ? u[0] : 0.0); };
-        steps[i] = {1.0, second ? sum[1] : level, pick(v[0]), pick(v[1]), pick(v[2])};
-    }
+    follow_pass(run_bands_.data(), last, v, a, n, steps);
     for (std::size_t b = 0; b < 3; ++b) {
         bands_[0].followers[b] = v[b][0];
         bands_[N - 1].followers[b] = v[b][1];
