@@ -40,32 +40,43 @@ template <std::size_t P>
 // multiply-add).
 using f64x4 = double __attribute__((vector_size(32)));
 
+// Two consecutive sections at once (sec: the first one's six pairs, then the second's), so
+// that the two recurrences overlap in the pipeline; each lane sees the same operations as
+// two passes of one section.
 [[gnu::target("avx")]] void hilbert_pass_avx(BasicAllpass1<f64x2>* sec, std::array<f64x2, 6>* data,
                                              std::size_t n) {
-    f64x4 c[3], x1[3], y1[3];
-    for (std::size_t g = 0; g < 3; ++g) {
-        const BasicAllpass1<f64x2>& a = sec[2 * g];
-        const BasicAllpass1<f64x2>& b = sec[2 * g + 1];
-        c[g] = f64x4{a.c[0], a.c[1], b.c[0], b.c[1]};
-        x1[g] = f64x4{a.x1[0], a.x1[1], b.x1[0], b.x1[1]};
-        y1[g] = f64x4{a.y1[0], a.y1[1], b.y1[0], b.y1[1]};
-    }
+    constexpr std::size_t S = 2;
+    f64x4 c[S][3], x1[S][3], y1[S][3];
+    for (std::size_t s = 0; s < S; ++s)
+        for (std::size_t g = 0; g < 3; ++g) {
+            const BasicAllpass1<f64x2>& a = sec[6 * s + 2 * g];
+            const BasicAllpass1<f64x2>& b = sec[6 * s + 2 * g + 1];
+            c[s][g] = f64x4{a.c[0], a.c[1], b.c[0], b.c[1]};
+            x1[s][g] = f64x4{a.x1[0], a.x1[1], b.x1[0], b.x1[1]};
+            y1[s][g] = f64x4{a.y1[0], a.y1[1], b.y1[0], b.y1[1]};
+        }
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t g = 0; g < 3; ++g) {
             f64x4 x;
             __builtin_memcpy(&x, &data[i][2 * g], sizeof x);
-            const f64x4 y = c[g] * x + x1[g] - c[g] * y1[g];
-            x1[g] = x;
-            y1[g] = y;
-            __builtin_memcpy(&data[i][2 * g], &y, sizeof y);
+            for (std::size_t s = 0; s < S; ++s) {
+                const f64x4 y = c[s][g] * x + x1[s][g] - c[s][g] * y1[s][g];
+                x1[s][g] = x;
+                y1[s][g] = y;
+                x = y;
+            }
+            __builtin_memcpy(&data[i][2 * g], &x, sizeof x);
         }
     }
-    for (std::size_t g = 0; g < 3; ++g) {
-        sec[2 * g].x1 = f64x2{x1[g][0], x1[g][1]};
-        sec[2 * g + 1].x1 = f64x2{x1[g][2], x1[g][3]};
-        sec[2 * g].y1 = f64x2{y1[g][0], y1[g][1]};
-        sec[2 * g + 1].y1 = f64x2{y1[g][2], y1[g][3]};
-    }
+    for (std::size_t s = 0; s < S; ++s)
+        for (std::size_t g = 0; g < 3; ++g) {
+            BasicAllpass1<f64x2>& a = sec[6 * s + 2 * g];
+            BasicAllpass1<f64x2>& b = sec[6 * s + 2 * g + 1];
+            a.x1 = f64x2{x1[s][g][0], x1[s][g][1]};
+            b.x1 = f64x2{x1[s][g][2], x1[s][g][3]};
+            a.y1 = f64x2{y1[s][g][0], y1[s][g][1]};
+            b.y1 = f64x2{y1[s][g][2], y1[s][g][3]};
+        }
 }
 
 // A biquad section of two channels: lanes 0 and 1 of a and b in one vector.
@@ -115,6 +126,7 @@ struct StereoBiquad {
 }
 #endif
 
+// Sections k and k + 1 of P pairs (sec: section k's P states, then section k + 1's).
 template <std::size_t P>
 void hilbert_pass(BasicAllpass1<f64x2>* sec, std::array<f64x2, 6>* data, std::size_t n) {
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -124,6 +136,48 @@ void hilbert_pass(BasicAllpass1<f64x2>* sec, std::array<f64x2, 6>* data, std::si
     }
 #endif
     hilbert_pass_lanes<P>(sec, data, n);
+    hilbert_pass_lanes<P>(sec + P, data, n);
+}
+
+// The band followers over n frames of pair outputs: band b of the first channel (pairs b)
+// and of the last (pairs last + b) side by side in v[b], a[b] their coefficients.
+[[gnu::always_inline]] inline void follow_frames(const std::array<f64x2, 6>* data, std::size_t last,
+                                                 std::array<f64x2, 3>& v,
+                                                 const std::array<f64x2, 3>& a, std::size_t n,
+                                                 EnvelopeStep* steps) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::array<f64x2, 6>& p = data[i];
+        for (std::size_t b = 0; b < 3; ++b) {
+            // sqrt(Q^2 + I^2) of both channels' pair for band b, as pair_magnitudes().
+            const f64x2 s0 = p[b] * p[b], s1 = p[last + b] * p[last + b];
+            v[b] = follow_band(v[b], sqrt2(f64x2{s0[1], s1[1]} + f64x2{s0[0], s1[0]}), a[b]);
+        }
+        const f64x2 sum = (v[1] + v[0]) + v[2];
+        // The larger sum wins, the first channel a tie; nothing over 0 leaves every field 0.
+        const bool first = sum[0] > 0.0;
+        const double level = first ? sum[0] : 0.0;
+        const bool second = sum[1] > level;
+        const auto pick = [&](f64x2 u) { return second ? u[1] : (first ? u[0] : 0.0); };
+        steps[i] = {1.0, second ? sum[1] : level, pick(v[0]), pick(v[1]), pick(v[2])};
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same where the processor has AVX: three-operand forms and one-instruction selects.
+[[gnu::target("avx")]] void follow_frames_avx(const std::array<f64x2, 6>* data, std::size_t last,
+                                              std::array<f64x2, 3>& v,
+                                              const std::array<f64x2, 3>& a, std::size_t n,
+                                              EnvelopeStep* steps) {
+    follow_frames(data, last, v, a, n, steps);
+}
+#endif
+
+void follow_pass(const std::array<f64x2, 6>* data, std::size_t last, std::array<f64x2, 3>& v,
+                 const std::array<f64x2, 3>& a, std::size_t n, EnvelopeStep* steps) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx")) return follow_frames_avx(data, last, v, a, n, steps);
+#endif
+    follow_frames(data, last, v, a, n, steps);
 }
 
 } // namespace
@@ -235,28 +289,56 @@ EnvelopeStep EnvelopeLimiter::per_band_run(const double* const* x, std::size_t n
             }
         }
     }
-    for (std::size_t k = 0; k < HilbertPair::sections; ++k) {
-        // Section k of every pair, its state in locals for the run.
-        std::array<BasicAllpass1<f64x2>, P> sec;
-        for (std::size_t j = 0; j < P; ++j) {
-            sec[j] = bands_[j / 3].hilbert[j % 3].chains[k];
+    static_assert(HilbertPair::sections % 2 == 0);
+    for (std::size_t k = 0; k < HilbertPair::sections; k += 2) {
+        // Sections k and k + 1 of every pair, their states in locals for the run.
+        std::array<BasicAllpass1<f64x2>, 2 * P> sec;
+        for (std::size_t j = 0; j < 2 * P; ++j) {
+            sec[j] = bands_[j % P / 3].hilbert[j % 3].chains[k + j / P];
         }
         hilbert_pass<P>(sec.data(), run_bands_.data(), n);
-        for (std::size_t j = 0; j < P; ++j) {
-            bands_[j / 3].hilbert[j % 3].chains[k] = sec[j];
+        for (std::size_t j = 0; j < 2 * P; ++j) {
+            bands_[j % P / 3].hilbert[j % 3].chains[k + j / P] = sec[j];
         }
     }
+    follow_run<N>(n, steps);
+    return glide_run(n, threshold, steps);
+}
+
+// The band followers over the run, band b of both channels side by side in one vector (in
+// mono channel 0 twice: its copy never wins the strict compare). The same operations per
+// lane as follow_bands(), with the envelopes in registers from frame to frame.
+template <std::size_t N> void EnvelopeLimiter::follow_run(std::size_t n, EnvelopeStep* steps) {
+    constexpr std::size_t last = 3 * (N - 1); // the last channel's first pair
+    std::array<f64x2, 3> v, a;
+    for (std::size_t b = 0; b < 3; ++b) {
+        v[b] = f64x2{bands_[0].followers[b], bands_[N - 1].followers[b]};
+        a[b] = splat<f64x2>(band_coef_[b]);
+    }
+    follow_pass(run_bands_.data(), last, v, a, n, steps);
+    for (std::size_t b = 0; b < 3; ++b) {
+        bands_[0].followers[b] = v[b][0];
+        bands_[N - 1].followers[b] = v[b][1];
+    }
+}
+
+// glide() with the attack coefficient both ways over the levels of steps[0..n), the gain
+// in a local; returns the steps folded.
+EnvelopeStep EnvelopeLimiter::glide_run(std::size_t n, double threshold, EnvelopeStep* steps) {
     EnvelopeStep folded{1.0, 0.0, 0.0, 0.0, 0.0};
+    double gain = gain_;
+    const double a = attack_coef_;
+    const bool rest_holds = rest_holds_;
     for (std::size_t i = 0; i < n; ++i) {
-        std::array<f64x2, P> v;
-        for (std::size_t j = 0; j < P; ++j) {
-            v[j] = run_bands_[i][j];
+        EnvelopeStep& s = steps[i];
+        if (!(gain == 1.0 && threshold >= s.level && rest_holds)) {
+            const double target = threshold >= s.level ? 1.0 : threshold / s.level;
+            gain = gain_step(gain, target, a);
         }
-        EnvelopeStep step = follow_bands<N>(pair_magnitudes(v));
-        step.gain = glide(step.level, threshold, attack_coef_);
-        steps[i] = step;
-        folded = fold(folded, step);
+        s.gain = gain;
+        folded = fold(folded, s);
     }
+    gain_ = gain;
     return folded;
 }
 

@@ -201,6 +201,8 @@ class EnvelopeLimiter {
     template <std::size_t N> EnvelopeStep per_band_level(const double* frame);
     template <std::size_t N> EnvelopeStep follow_bands(const std::array<double, 3 * N>& m);
     bool split_pass(const double* const* x, std::size_t channels, std::size_t n);
+    template <std::size_t N> void follow_run(std::size_t n, EnvelopeStep* steps);
+    EnvelopeStep glide_run(std::size_t n, double threshold, EnvelopeStep* steps);
     template <std::size_t N>
     EnvelopeStep per_band_run(const double* const* x, std::size_t n, double threshold,
                               EnvelopeStep* steps);

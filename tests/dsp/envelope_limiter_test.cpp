@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -368,6 +370,39 @@ TEST(EnvelopeLimiter, NanPoisonsBandsButLevelAndGainStayFinite) {
     }
     env.reset();
     EXPECT_NEAR(step_mono(env, 0.5, 0.5).level, 0.0, 0.5);
+}
+
+// "Per band" over runs gives every step bit for bit as frame by frame, in mono and in stereo:
+// through a tie between equal channels, a NaN and an infinity in one channel, and silence.
+TEST(EnvelopeLimiter, PerBandRunsMatchFrameByFrame) {
+    constexpr std::size_t n = 6000;
+    std::array<std::vector<double>, 2> x{std::vector<double>(n), std::vector<double>(n)};
+    for (std::size_t i = 0; i < n; ++i) {
+        const int k = static_cast<int>(i);
+        x[0][i] = sine(0.9, 90.0, k) + sine(0.5, 3000.0, k);
+        x[1][i] = i < 1000 ? x[0][i] : i < 4000 ? sine(1.4, 700.0, k) : 0.0;
+    }
+    x[1][2000] = std::numeric_limits<double>::quiet_NaN();
+    x[1][2500] = std::numeric_limits<double>::infinity();
+    for (std::size_t channels : {1u, 2u}) {
+        SCOPED_TRACE(channels);
+        EnvelopeLimiter frames(channels, per_band(), fs), runs(channels, per_band(), fs);
+        std::array<EnvelopeStep, EnvelopeLimiter::run_capacity> steps;
+        const std::size_t sizes[] = {1, 37, EnvelopeLimiter::run_capacity};
+        for (std::size_t i = 0, r = 0; i < n; ++r) {
+            const std::size_t len = std::min(sizes[r % 3], n - i);
+            const double* in[2] = {x[0].data() + i, x[1].data() + i};
+            const EnvelopeStep folded = runs.process_run(in, channels, len, 0.5, steps.data());
+            EnvelopeStep want{1.0, 0.0, 0.0, 0.0, 0.0};
+            for (std::size_t j = 0; j < len; ++j, ++i) {
+                const std::array<double, 2> frame{x[0][i], x[1][i]};
+                const EnvelopeStep st = frames.process(std::span(frame.data(), channels), 0.5);
+                ASSERT_EQ(std::memcmp(&st, &steps[j], sizeof st), 0) << "frame " << i;
+                want = EnvelopeLimiter::fold(want, st);
+            }
+            ASSERT_EQ(std::memcmp(&want, &folded, sizeof want), 0) << "run ending at " << i;
+        }
+    }
 }
 
 } // namespace
