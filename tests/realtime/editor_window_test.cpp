@@ -206,8 +206,21 @@ TEST_F(EditorWindow, MeteringRunsOnlyWhileAWindowIsOpenAndTheHistoryOutlivesIt) 
     ASSERT_TRUE(p->activate(p, 48000.0, 1, 192));
     ASSERT_TRUE(p->start_processing(p));
     ClapAudio audio(192);
+    // The block is processed in place: it is written afresh each time, as a
+    // host's next block would be.
     const auto one_second = [&] {
-        for (int n = 0; n < 250; ++n) p->process(p, &audio.process);
+        for (int n = 0; n < 250; ++n) {
+            for (uint32_t i = 0; i < 192; ++i) audio.io[0][i] = audio.io[1][i] = static_cast<float>(std::sin(0.03 * i));
+            p->process(p, &audio.process);
+        }
+    };
+    // Pixels of the signal view that are not its body: the guides and the
+    // waiting text while it is empty, and the audio's trace once it arrives.
+    const auto signal_ink = [&] {
+        int n = 0;
+        for (int y = 150; y < 420; y += 6)
+            for (int x = 30; x < 640; x += 6) n += host_window->pixel(host_window->child(), x, y) != 0x111111;
+        return n;
     };
     const auto history = [] {
         editor::EditorState& state = *in_process::created.editor;
@@ -227,10 +240,12 @@ TEST_F(EditorWindow, MeteringRunsOnlyWhileAWindowIsOpenAndTheHistoryOutlivesIt) 
     EXPECT_TRUE(open_flag.load());
     h.tick();
     EXPECT_EQ(history(), 0u);
+    const int waiting = signal_ink();
 
     one_second();
     h.tick();
     EXPECT_EQ(history(), 250u);
+    EXPECT_GT(signal_ink(), waiting + 100) << "the signal view did not move with the audio";
 
     h.gui()->destroy(p);
     EXPECT_FALSE(open_flag.load());
