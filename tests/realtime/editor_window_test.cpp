@@ -134,6 +134,15 @@ protected:
         EXPECT_EQ(c.total(), 0u) << "heap " << c.heap << ", locks " << c.locks << ", io " << c.io;
     }
 
+    // Pixels of the signal view on screen that are not its body: the guides
+    // and the waiting text while it is empty, the audio's trace once it came.
+    int signal_ink() const {
+        int n = 0;
+        for (int y = 150; y < 420; y += 6)
+            for (int x = 30; x < 640; x += 6) n += host_window->pixel(host_window->child(), x, y) != 0x111111;
+        return n;
+    }
+
     std::unique_ptr<editor_test::HostWindow> host_window;
 };
 
@@ -214,14 +223,7 @@ TEST_F(EditorWindow, MeteringRunsOnlyWhileAWindowIsOpenAndTheHistoryOutlivesIt) 
             p->process(p, &audio.process);
         }
     };
-    // Pixels of the signal view that are not its body: the guides and the
-    // waiting text while it is empty, and the audio's trace once it arrives.
-    const auto signal_ink = [&] {
-        int n = 0;
-        for (int y = 150; y < 420; y += 6)
-            for (int x = 30; x < 640; x += 6) n += host_window->pixel(host_window->child(), x, y) != 0x111111;
-        return n;
-    };
+
     const auto history = [] {
         editor::EditorState& state = *in_process::created.editor;
         const std::lock_guard lock(state.mutex);
@@ -259,6 +261,38 @@ TEST_F(EditorWindow, MeteringRunsOnlyWhileAWindowIsOpenAndTheHistoryOutlivesIt) 
     h.gui()->destroy(p);
     p->stop_processing(p);
     p->deactivate(p);
+}
+
+TEST_F(EditorWindow, Vst3ViewMovesWithTheHostsAudio) {
+    auto factory = static_cast<host::Ptr<v3_plugin_factory>>(in_process::vst3_factory());
+    host::HostApplication app;
+    v3_tuid cid;
+    std::memcpy(cid, "OrvoLabsTarnLim1", 16);
+    auto in = host::Instance::create(factory, cid, app.ptr());
+    ASSERT_TRUE(in.has_value());
+    ASSERT_EQ(host::start(*in, 48000.0, 192), V3_OK);
+    host::Block block(2, 192, true);
+    host::ParamChanges changes;
+    v3_process_data data = block.data(changes.ptr());
+    editor_test::HostFrame frame;
+    v3_plugin_view** view = in->e()->create_view(in->controller, "editor");
+    ASSERT_NE(view, nullptr);
+    v3_cpp_obj(view)->set_frame(view, frame.ptr());
+    ASSERT_EQ(v3_cpp_obj(view)->attached(view, reinterpret_cast<void*>(host_window->window()),
+                                         V3_VIEW_PLATFORM_TYPE_X11),
+              V3_OK);
+    frame.tick();
+    const int waiting = signal_ink();
+    for (int n = 0; n < 250; ++n) {
+        block.fill(0.9f, 0.01);  // in place: each block afresh, as a host's next one
+        in->p()->process(in->processor, &data);
+    }
+    frame.tick();
+    EXPECT_GT(signal_ink(), waiting + 100) << "the signal view did not move with the audio";
+    host::unref(view);
+    host::stop(*in);
+    in->release();
+    host::unref(factory);
 }
 
 }  // namespace
