@@ -14,23 +14,15 @@
 #include "framework/editor/editor_content.h"
 #include "framework/gesture.h"
 #include "headless_gl.h"
+#include "headless_host.h"
 #include "plugin/tarn_plugin.h"
 #include "shot.h"
 #include "../tools/tarn-render/test_signal.h"
 
 namespace {
 
-class NoFocus final : public tarn::fw::EditorWindowHost {
-public:
-    void set_keyboard_focus(bool) override {}
-};
-
-class NoGestures final : public tarn::fw::GestureSink {
-public:
-    void begin_gesture(tarn::fw::Param&) override {}
-    void perform(tarn::fw::Param&, float) override {}
-    void end_gesture(tarn::fw::Param&) override {}
-};
+using tarn::shot::NoFocus;
+using tarn::shot::NoGestures;
 
 struct Editor {
     explicit Editor(float scale)

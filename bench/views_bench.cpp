@@ -16,23 +16,15 @@
 #include "framework/gesture.h"
 #include "framework/params/param.h"
 #include "headless_gl.h"
+#include "headless_host.h"
 #include "plugin/tarn_params.h"
 #include "plugin/tarn_plugin.h"
 #include "shot.h"
 
 namespace {
 
-class NoFocus final : public tarn::fw::EditorWindowHost {
-public:
-    void set_keyboard_focus(bool) override {}
-};
-
-class NoGestures final : public tarn::fw::GestureSink {
-public:
-    void begin_gesture(tarn::fw::Param&) override {}
-    void perform(tarn::fw::Param&, float) override {}
-    void end_gesture(tarn::fw::Param&) override {}
-};
+using tarn::shot::NoFocus;
+using tarn::shot::NoGestures;
 
 // Fills the history the way a host would: 512-frame blocks, drained as a
 // 60 Hz editor would.

@@ -13,23 +13,15 @@
 #include "editor/tarn_editor.h"
 #include "framework/gesture.h"
 #include "headless_gl.h"
+#include "headless_host.h"
 #include "plugin/tarn_params.h"
 #include "plugin/tarn_plugin.h"
 #include "shot.h"
 
 namespace {
 
-class NoFocus final : public tarn::fw::EditorWindowHost {
-public:
-    void set_keyboard_focus(bool) override {}
-};
-
-class NoGestures final : public tarn::fw::GestureSink {
-public:
-    void begin_gesture(tarn::fw::Param&) override {}
-    void perform(tarn::fw::Param&, float) override {}
-    void end_gesture(tarn::fw::Param&) override {}
-};
+using tarn::shot::NoFocus;
+using tarn::shot::NoGestures;
 
 struct Instance {
     explicit Instance(bool with_gestures = true)

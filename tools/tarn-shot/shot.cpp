@@ -16,6 +16,7 @@
 #include "framework/gesture.h"
 #include "framework/params/param.h"
 #include "headless_gl.h"
+#include "headless_host.h"
 #include "plugin/tarn_params.h"
 #include "plugin/tarn_plugin.h"
 #include "update/check_options.h"
@@ -35,11 +36,6 @@ public:
     void begin_gesture(fw::Param&) override {}
     void perform(fw::Param& p, float normalized) override { p.set_normalized(normalized); }
     void end_gesture(fw::Param&) override {}
-};
-
-class NoFocus final : public fw::EditorWindowHost {
-public:
-    void set_keyboard_focus(bool) override {}
 };
 
 bool apply_sets(TarnParams& params, const ShotOptions& o, std::string& error) {
