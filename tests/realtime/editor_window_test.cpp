@@ -143,6 +143,18 @@ protected:
         return n;
     }
 
+    // Tarn's VST3 view, attached in the host window through frame; null when
+    // none was made.
+    v3_plugin_view** attach_view(host::Instance& in, editor_test::HostFrame& frame) const {
+        v3_plugin_view** view = in.e()->create_view(in.controller, "editor");
+        if (view == nullptr) return nullptr;
+        v3_cpp_obj(view)->set_frame(view, frame.ptr());
+        EXPECT_EQ(v3_cpp_obj(view)->attached(view, reinterpret_cast<void*>(host_window->window()),
+                                             V3_VIEW_PLATFORM_TYPE_X11),
+                  V3_OK);
+        return view;
+    }
+
     std::unique_ptr<editor_test::HostWindow> host_window;
 };
 
@@ -192,12 +204,8 @@ TEST_F(ConcurrencyEditorWindow, Vst3ProcessStaysRealTimeWhileViewsAttachAndGo) {
     windows_while_processing(
         audio,
         [&] {
-            view = in->e()->create_view(in->controller, "editor");
+            view = attach_view(*in, frame);
             ASSERT_NE(view, nullptr);
-            v3_cpp_obj(view)->set_frame(view, frame.ptr());
-            ASSERT_EQ(v3_cpp_obj(view)->attached(view, reinterpret_cast<void*>(host_window->window()),
-                                                 V3_VIEW_PLATFORM_TYPE_X11),
-                      V3_OK);
         },
         [&] { frame.tick(); }, [&] { host::unref(view); });
     host::stop(*in);
@@ -275,12 +283,8 @@ TEST_F(EditorWindow, Vst3ViewMovesWithTheHostsAudio) {
     host::ParamChanges changes;
     v3_process_data data = block.data(changes.ptr());
     editor_test::HostFrame frame;
-    v3_plugin_view** view = in->e()->create_view(in->controller, "editor");
+    v3_plugin_view** view = attach_view(*in, frame);
     ASSERT_NE(view, nullptr);
-    v3_cpp_obj(view)->set_frame(view, frame.ptr());
-    ASSERT_EQ(v3_cpp_obj(view)->attached(view, reinterpret_cast<void*>(host_window->window()),
-                                         V3_VIEW_PLATFORM_TYPE_X11),
-              V3_OK);
     frame.tick();
     const int waiting = signal_ink();
     for (int n = 0; n < 250; ++n) {
